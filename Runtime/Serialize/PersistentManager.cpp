@@ -69,17 +69,14 @@ bool HasParentComponent(const std::string& path) {
     return false;
 }
 
-// Keeps a file index pushed while a file's references are converted.
-class ActiveFileScope {
-public:
-    ActiveFileScope(std::vector<int>& stack, int fileIndex) : m_Stack(stack) { m_Stack.push_back(fileIndex); }
-    ~ActiveFileScope() { m_Stack.pop_back(); }
-    ActiveFileScope(const ActiveFileScope&) = delete;
-    ActiveFileScope& operator=(const ActiveFileScope&) = delete;
-
-private:
-    std::vector<int>& m_Stack;
+struct ActiveRead {
+    int fileIndex;
+    uint32_t generation;
 };
+
+// Each thread's own reads, innermost last. A thread that lends the main lock from inside a
+// read keeps its reads as they were: another thread's reads meanwhile never sit on top of them.
+thread_local std::vector<ActiveRead> tActiveReads;
 
 // The file itself, not a link, and inside the folder once every link on the way is followed:
 // a link put in place of a cached file or of its entry folder would open a file from anywhere.
@@ -105,6 +102,33 @@ bool IsPlainFileInside(const std::string& path, const std::string& folder) {
 }  // namespace
 
 PersistentManager* GetPersistentManager() { return gPersistentManager; }
+
+// Keeps a file pushed while its references are converted.
+class PersistentManager::ActiveReadScope {
+public:
+    ActiveReadScope(PersistentManager& manager, int fileIndex) : m_Manager(manager), m_FileIndex(fileIndex) {
+        tActiveReads.push_back(ActiveRead{fileIndex, manager.GenerationOf(fileIndex)});
+        ++m_Manager.m_Files[static_cast<size_t>(fileIndex)].openReads;
+    }
+    ~ActiveReadScope() {
+        tActiveReads.pop_back();
+        if (--m_Manager.m_Files[static_cast<size_t>(m_FileIndex)].openReads == 0) m_Manager.FreeRetiredFiles(m_FileIndex);
+    }
+    ActiveReadScope(const ActiveReadScope&) = delete;
+    ActiveReadScope& operator=(const ActiveReadScope&) = delete;
+
+private:
+    PersistentManager& m_Manager;
+    int m_FileIndex;
+};
+
+int PersistentManager::ActiveFile() const {
+    return tActiveReads.empty() || InnermostReadEnded() ? -1 : tActiveReads.back().fileIndex;
+}
+
+bool PersistentManager::InnermostReadEnded() const {
+    return !tActiveReads.empty() && GenerationOf(tActiveReads.back().fileIndex) != tActiveReads.back().generation;
+}
 
 class PersistentManager::MainLockScope {
 public:
@@ -180,7 +204,7 @@ void PersistentManager::WaitWithoutMain(InstanceID id) {
     // Inside a read of a file (a nested load) the reader of that file stays open: only the
     // awaited object's own thread may take the lock meanwhile, no batch its next object.
     const bool lend = Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed)) &&
-                      (m_MainDepth > 1 || !m_ActiveFiles.empty());
+                      (m_MainDepth > 1 || !tActiveReads.empty());
     if (lend) m_MainLenders.fetch_add(1, std::memory_order_acq_rel);
     const int depth = ReleaseMainEntirely();
     WaitUntilReadyElsewhere(id);
@@ -215,6 +239,7 @@ PersistentManager::~PersistentManager() {
     {
         MainLockScope lock(*this);
         for (size_t i = 0; i < m_Files.size(); ++i) CloseFile(static_cast<int>(i));
+        for (size_t i = 0; i < m_Files.size(); ++i) FreeRetiredFiles(static_cast<int>(i));
         if (gPersistentManager == this) {
             gPersistentManager = nullptr;
         }
@@ -342,15 +367,30 @@ const ResourceDataSet* PersistentManager::GetResourceImages(int fileIndex) {
 
 void PersistentManager::CloseFile(int fileIndex) {
     FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
-    delete record.file;
-    record.file = nullptr;
-    for (ResourceData*& image : record.images.images) {
-        delete image;
-        image = nullptr;
+    if (record.openReads > 0) {
+        // A read paused inside it (its thread lent the main lock) still holds its reader.
+        m_RetiredFiles.push_back(RetiredFile{fileIndex, record.file, record.images});
+    } else {
+        delete record.file;
+        for (ResourceData* image : record.images.images) delete image;
     }
+    record.file = nullptr;
+    record.images = ResourceDataSet();
     record.fromStream = false;
     m_GlobalToLocal[static_cast<size_t>(fileIndex)].clear();
     m_LocalToGlobal[static_cast<size_t>(fileIndex)].clear();
+}
+
+void PersistentManager::FreeRetiredFiles(int fileIndex) {
+    for (auto i = m_RetiredFiles.begin(); i != m_RetiredFiles.end();) {
+        if (i->fileIndex != fileIndex) {
+            ++i;
+            continue;
+        }
+        delete i->file;
+        for (ResourceData* image : i->images.images) delete image;
+        i = m_RetiredFiles.erase(i);
+    }
 }
 
 bool PersistentManager::IsExternalAllowedForStream(const std::string& pathName) {
@@ -715,6 +755,10 @@ Object* PersistentManager::LoadObject(InstanceID id) {
     // An object another thread is reading or waking is waited for and then taken from the
     // queue: read again here it would be read twice, and woken twice.
     while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
+    // A nested load whose outer read's file went while the lock was lent reads nothing more.
+    if (InnermostReadEnded()) {
+        return nullptr;
+    }
     if (Object* queued = ActivateQueuedObject(id)) {
         return queued;
     }
@@ -725,7 +769,7 @@ Object* PersistentManager::LoadObject(InstanceID id) {
     }
     Object* object = nullptr;
     {
-        ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
+        ActiveReadScope active(*this, identifier.serializedFileIndex);
         file->ReadObject(identifier.pathID, id, kCreateObjectDefault, true, nullptr, nullptr, &object);
     }
     if (object != nullptr) {
@@ -748,7 +792,7 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
         return false;
     }
     {
-        ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
+        ActiveReadScope active(*this, identifier.serializedFileIndex);
         file->ReadObject(identifier.pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, nullptr,
                          &object);
     }
@@ -810,8 +854,11 @@ IntegrationEntry* PersistentManager::AddIntegrationEntry(InstanceID id, int file
 }
 
 void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType,
-                                                 bool safeLoaded) {
-    if (entry.object != nullptr) {
+                                                 bool safeLoaded, bool wake) {
+    if (!wake) {
+        Mutex::AutoLock lock(m_IntegrationLock);
+        entry.dropped = true;
+    } else if (entry.object != nullptr) {
         entry.storedType = storedType;
         entry.safeLoaded = safeLoaded;
         entry.object->WakeAfterLoadThreaded();
@@ -939,19 +986,25 @@ Object* PersistentManager::ReadIntoQueue(SerializedFile& file, int fileIndex, in
     const TypeTree* storedType = nullptr;
     bool safeLoaded = false;
     Object* object = nullptr;
+    const uint32_t generation = GenerationOf(fileIndex);
     {
-        ActiveFileScope active(m_ActiveFiles, fileIndex);
+        ActiveReadScope active(*this, fileIndex);
         file.ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
     }
     entry->object = object;
     entry->state.store(IntegrationEntry::kWaking, std::memory_order_release);
-    CompleteIntegrationEntry(*entry, storedType, safeLoaded);
-    return object;
+    // Its file unloaded while a nested wait lent the lock: it is ended, never woken.
+    const bool current = GenerationOf(fileIndex) == generation;
+    CompleteIntegrationEntry(*entry, storedType, safeLoaded, current);
+    return current ? object : nullptr;
 }
 
 Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
     MainLockScope lock(*this);
     while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
+    if (InnermostReadEnded()) {
+        return nullptr;
+    }
     {
         // Ready, or read by this very thread (an object whose wake asks for itself).
         Mutex::AutoLock integration(m_IntegrationLock);
@@ -974,6 +1027,7 @@ void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int3
     IntegrationEntry* entry = nullptr;
     const TypeTree* storedType = nullptr;
     bool safeLoaded = false;
+    bool wake = true;
     {
         MainLockScope lock(*this, true);
         // Between two objects the main thread may have loaded this one, or closed its file; a
@@ -981,17 +1035,19 @@ void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int3
         SerializedFile* file = GenerationOf(fileIndex) == generation ? GetSerializedFileAtIndex(fileIndex) : nullptr;
         if (file != nullptr && !IsOnDemand(id) && Object::LookupObjectByIdLocked(id) == nullptr) {
             entry = AddIntegrationEntry(id, fileIndex);
-            ActiveFileScope active(m_ActiveFiles, fileIndex);
+            ActiveReadScope active(*this, fileIndex);
             Object* object = nullptr;
             file->ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
             entry->object = object;
             entry->state.store(IntegrationEntry::kWaking, std::memory_order_release);
         }
+        // A nested load inside the read may have lent the lock, and the file gone meanwhile.
+        wake = GenerationOf(fileIndex) == generation;
     }
     if (progress != nullptr) progress->ItemProcessed();
     // The threaded wake (a texture's upload, a terrain's base map, a sound's decoding) needs
     // no table of this manager.
-    if (entry != nullptr) CompleteIntegrationEntry(*entry, storedType, safeLoaded);
+    if (entry != nullptr) CompleteIntegrationEntry(*entry, storedType, safeLoaded, wake);
 }
 
 // The batches below hold the main lock to set up and to end, and for one object's read at a
