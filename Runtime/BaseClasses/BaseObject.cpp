@@ -8,8 +8,10 @@
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -75,7 +77,47 @@ inline bool OnMainThread() {
 // calls into that kit); the main thread's do not, so only the main thread, which cannot be
 // inside a lookup while it writes, frees the tables that a rebuild replaced, and only when no
 // counted lookup is inside.
-// The object-map lock is held.
+// Writers of the map exclude each other. The main thread, which writes on every frame, takes
+// the object-map lock only while another thread writes or is about to: each side announces
+// itself before it looks at the other, in one total order, so one of them always sees the
+// other. Another thread that sees the main thread writing waits for that one write.
+std::atomic<int> gOtherThreadWriters{0};
+std::atomic<bool> gMainThreadWriting{false};
+
+class MapWriteScope {
+public:
+    MapWriteScope() {
+        if (OnMainThread()) {
+            gMainThreadWriting.store(true, std::memory_order_seq_cst);
+            if (gOtherThreadWriters.load(std::memory_order_seq_cst) == 0) {
+                return;
+            }
+            gMainThreadWriting.store(false, std::memory_order_seq_cst);
+        } else {
+            m_OtherThread = true;
+            gOtherThreadWriters.fetch_add(1, std::memory_order_seq_cst);
+            while (gMainThreadWriting.load(std::memory_order_seq_cst)) std::this_thread::yield();
+        }
+        ObjectMapLock().Lock();
+        m_Locked = true;
+    }
+    ~MapWriteScope() {
+        if (m_Locked) {
+            ObjectMapLock().Unlock();
+        } else {
+            gMainThreadWriting.store(false, std::memory_order_release);
+        }
+        if (m_OtherThread) gOtherThreadWriters.fetch_sub(1, std::memory_order_release);
+    }
+    MapWriteScope(const MapWriteScope&) = delete;
+    MapWriteScope& operator=(const MapWriteScope&) = delete;
+
+private:
+    bool m_Locked = false;
+    bool m_OtherThread = false;
+};
+
+// Inside a MapWriteScope.
 bool MapInsertLocked(InstanceID id, Object* object) {
     const bool added = IDMap().Insert(id, object);
     if (OnMainThread()) {
@@ -85,17 +127,12 @@ bool MapInsertLocked(InstanceID id, Object* object) {
 }
 
 bool MapInsert(InstanceID id, Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
+    MapWriteScope write;
     return MapInsertLocked(id, object);
 }
 
 void MapEraseIfHolding(InstanceID id, const Object* object) {
-    // Lookups need no lock, and nobody but the object's own maker enters it: one that the map
-    // does not hold now (never registered, or a stale copy) is never entered, and costs no lock.
-    if (Object::LookupObjectById(id) != object) {
-        return;
-    }
-    Mutex::AutoLock lock(ObjectMapLock());
+    MapWriteScope write;
     if (gIDToObject && gIDToObject->Find(id) == object) {
         gIDToObject->Erase(id);
     }
@@ -117,7 +154,7 @@ private:
 };
 
 void TakeRuntimeID(Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
+    MapWriteScope write;
     gLowestRuntimeID -= 2;
     object->SetInstanceID(gLowestRuntimeID);
     MapInsertLocked(gLowestRuntimeID, object);
@@ -204,6 +241,9 @@ Object* Object::LookupObjectById(InstanceID id) {
     if (id == 0 || !gIDToObject) {
         return nullptr;
     }
+    if (OnMainThread()) {
+        return gIDToObject->Find(id);
+    }
     OffMainThreadMapReader reader(*gIDToObject);
     return gIDToObject->Find(id);
 }
@@ -213,10 +253,8 @@ Object* Object::LookupObjectByIdLocked(InstanceID id) {
     return LookupObjectById(id);
 }
 
-void Object::AllocateRuntimeInstanceId(Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
-    TakeRuntimeID(object);
-}
+// The id is taken inside the map's write scope, which excludes every other writer.
+void Object::AllocateRuntimeInstanceId(Object* object) { TakeRuntimeID(object); }
 
 void Object::AllocateRuntimeInstanceIdUnlocked(Object* object) { TakeRuntimeID(object); }
 
@@ -225,20 +263,17 @@ void Object::RegisterInstanceID(Object* object) {
     MapInsert(object->GetInstanceID(), object);
 }
 
-void Object::RegisterInstanceIDLocked(Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
-    RegisterInstanceID(object);
-}
+void Object::RegisterInstanceIDLocked(Object* object) { RegisterInstanceID(object); }
 
 void Object::SeparateRuntimeInstanceIDRange() {
-    Mutex::AutoLock lock(ObjectMapLock());
+    MapWriteScope write;
     if (gLowestRuntimeID >= -9999) {
         gLowestRuntimeID = -10000;
     }
 }
 
 size_t Object::LiveObjectCount() {
-    Mutex::AutoLock lock(ObjectMapLock());
+    MapWriteScope exclusive;
     return gIDToObject ? gIDToObject->LiveCount() : 0;
 }
 
