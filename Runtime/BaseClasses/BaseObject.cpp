@@ -8,10 +8,8 @@
 #include "Runtime/Utilities/StringUtility.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -77,47 +75,7 @@ inline bool OnMainThread() {
 // calls into that kit); the main thread's do not, so only the main thread, which cannot be
 // inside a lookup while it writes, frees the tables that a rebuild replaced, and only when no
 // counted lookup is inside.
-// Writers of the map exclude each other. The main thread, which writes on every frame, takes
-// the object-map lock only while another thread writes or is about to: each side announces
-// itself before it looks at the other, in one total order, so one of them always sees the
-// other. Another thread that sees the main thread writing waits for that one write.
-std::atomic<int> gOtherThreadWriters{0};
-std::atomic<bool> gMainThreadWriting{false};
-
-class MapWriteScope {
-public:
-    MapWriteScope() {
-        if (OnMainThread()) {
-            gMainThreadWriting.store(true, std::memory_order_seq_cst);
-            if (gOtherThreadWriters.load(std::memory_order_seq_cst) == 0) {
-                return;
-            }
-            gMainThreadWriting.store(false, std::memory_order_seq_cst);
-        } else {
-            m_OtherThread = true;
-            gOtherThreadWriters.fetch_add(1, std::memory_order_seq_cst);
-            while (gMainThreadWriting.load(std::memory_order_seq_cst)) std::this_thread::yield();
-        }
-        ObjectMapLock().Lock();
-        m_Locked = true;
-    }
-    ~MapWriteScope() {
-        if (m_Locked) {
-            ObjectMapLock().Unlock();
-        } else {
-            gMainThreadWriting.store(false, std::memory_order_release);
-        }
-        if (m_OtherThread) gOtherThreadWriters.fetch_sub(1, std::memory_order_release);
-    }
-    MapWriteScope(const MapWriteScope&) = delete;
-    MapWriteScope& operator=(const MapWriteScope&) = delete;
-
-private:
-    bool m_Locked = false;
-    bool m_OtherThread = false;
-};
-
-// Inside a MapWriteScope.
+// The object-map lock is held.
 bool MapInsertLocked(InstanceID id, Object* object) {
     const bool added = IDMap().Insert(id, object);
     if (OnMainThread()) {
@@ -127,12 +85,12 @@ bool MapInsertLocked(InstanceID id, Object* object) {
 }
 
 bool MapInsert(InstanceID id, Object* object) {
-    MapWriteScope write;
+    Mutex::AutoLock lock(ObjectMapLock());
     return MapInsertLocked(id, object);
 }
 
 void MapEraseIfHolding(InstanceID id, const Object* object) {
-    MapWriteScope write;
+    Mutex::AutoLock lock(ObjectMapLock());
     if (gIDToObject && gIDToObject->Find(id) == object) {
         gIDToObject->Erase(id);
     }
@@ -154,7 +112,7 @@ private:
 };
 
 void TakeRuntimeID(Object* object) {
-    MapWriteScope write;
+    Mutex::AutoLock lock(ObjectMapLock());
     gLowestRuntimeID -= 2;
     object->SetInstanceID(gLowestRuntimeID);
     MapInsertLocked(gLowestRuntimeID, object);
@@ -253,7 +211,8 @@ Object* Object::LookupObjectByIdLocked(InstanceID id) {
     return LookupObjectById(id);
 }
 
-// The id is taken inside the map's write scope, which excludes every other writer.
+// The lock is recursive, so both take it once themselves: a caller that already holds it for
+// a look-up-then-register keeps the id and the entry inside its own hold.
 void Object::AllocateRuntimeInstanceId(Object* object) { TakeRuntimeID(object); }
 
 void Object::AllocateRuntimeInstanceIdUnlocked(Object* object) { TakeRuntimeID(object); }
@@ -263,17 +222,18 @@ void Object::RegisterInstanceID(Object* object) {
     MapInsert(object->GetInstanceID(), object);
 }
 
+// RegisterInstanceID takes the lock itself; kept for callers that name the lock they need.
 void Object::RegisterInstanceIDLocked(Object* object) { RegisterInstanceID(object); }
 
 void Object::SeparateRuntimeInstanceIDRange() {
-    MapWriteScope write;
+    Mutex::AutoLock lock(ObjectMapLock());
     if (gLowestRuntimeID >= -9999) {
         gLowestRuntimeID = -10000;
     }
 }
 
 size_t Object::LiveObjectCount() {
-    MapWriteScope exclusive;
+    Mutex::AutoLock lock(ObjectMapLock());
     return gIDToObject ? gIDToObject->LiveCount() : 0;
 }
 

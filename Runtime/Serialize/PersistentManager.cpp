@@ -832,11 +832,11 @@ void DeleteUnregisteredCopies(const std::vector<Object*>& copies) {
     }
 }
 
-// Called with the object map locked; false when another object has the id.
+// False when another object has the id. The insert keeps an entry that got there first, so
+// who holds the id is asked after it, not before: no writer can land between the two.
 bool RegisterUnlessTaken(Object* object) {
-    Object* holder = Object::LookupObjectById(object->GetInstanceID());
-    if (holder == nullptr) Object::RegisterInstanceID(object);
-    return holder == nullptr || holder == object;
+    Object::RegisterInstanceID(object);
+    return Object::LookupObjectById(object->GetInstanceID()) == object;
 }
 
 }  // namespace
