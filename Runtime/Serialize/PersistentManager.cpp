@@ -379,6 +379,9 @@ void PersistentManager::CloseFile(int fileIndex) {
     record.fromStream = false;
     m_GlobalToLocal[static_cast<size_t>(fileIndex)].clear();
     m_LocalToGlobal[static_cast<size_t>(fileIndex)].clear();
+    // Whoever closes it: a read paused in it, a batch or a queued object must not take the
+    // emptied tables, or a file opened again under the name, for its own.
+    EndQueuedObjectsOfFile(fileIndex);
 }
 
 void PersistentManager::FreeRetiredFiles(int fileIndex) {
@@ -505,7 +508,6 @@ void PersistentManager::UnloadStream(const std::string& pathName) {
         return;
     }
     CloseFile(index);
-    EndQueuedObjectsOfFile(index);
     Mutex::AutoLock names(m_NamesLock);
     m_StreamNames.erase(pathName);
 }
@@ -535,7 +537,6 @@ void PersistentManager::UnloadAllStreams() {
     for (size_t i = 0; i < m_Files.size(); ++i) {
         if (m_Files[i].file == nullptr) continue;
         CloseFile(static_cast<int>(i));
-        EndQueuedObjectsOfFile(static_cast<int>(i));
     }
 }
 
@@ -545,7 +546,6 @@ void PersistentManager::UnloadMemoryStreams() {
         SerializedFile* file = m_Files[i].file;
         if (file != nullptr && (file->IsOpenedFromMemory() || file->IsCachedStream())) {
             CloseFile(static_cast<int>(i));
-            EndQueuedObjectsOfFile(static_cast<int>(i));
         }
     }
     Mutex::AutoLock names(m_NamesLock);
@@ -768,9 +768,15 @@ Object* PersistentManager::LoadObject(InstanceID id) {
         return nullptr;
     }
     Object* object = nullptr;
+    const uint32_t generation = GenerationOf(identifier.serializedFileIndex);
     {
         ActiveReadScope active(*this, identifier.serializedFileIndex);
         file->ReadObject(identifier.pathID, id, kCreateObjectDefault, true, nullptr, nullptr, &object);
+    }
+    // Its file closed while a nested wait lent the lock: what was read is not the file's object.
+    if (object != nullptr && GenerationOf(identifier.serializedFileIndex) != generation) {
+        Object::DeleteObjectLocked(object);
+        return nullptr;
     }
     if (object != nullptr) {
         object->CheckConsistency();
@@ -791,10 +797,16 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
         ErrorString("Trying to reload asset but can't find object on disk");
         return false;
     }
+    const uint32_t generation = GenerationOf(identifier.serializedFileIndex);
     {
         ActiveReadScope active(*this, identifier.serializedFileIndex);
         file->ReadObject(identifier.pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, nullptr,
                          &object);
+    }
+    if (GenerationOf(identifier.serializedFileIndex) != generation) {
+        // The live object stays, unwoken: others may hold it.
+        ErrorString("Trying to reload asset but its file was closed during the read");
+        return false;
     }
     object->WakeAfterLoad(kWakeFromLoad);
     return true;

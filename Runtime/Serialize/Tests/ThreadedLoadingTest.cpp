@@ -936,6 +936,77 @@ TEST_F(ThreadedLoadingTest, AnUnloadWhileANestedWaitLendsTheLockEndsTheObjectsOf
     EXPECT_EQ(202, second->number);
 }
 
+// The main thread's read of a file on disk, a load or a reload of a live object, waits in the
+// middle for an object another thread wakes and lends the main lock; the unused files are
+// unloaded meanwhile (a level change). The paused read converts nothing more against the
+// emptied tables and its object is not woken as current: a load's is dropped, a reload fails.
+// Read again, the object comes from the file opened anew.
+TEST_F(ThreadedLoadingTest, UnloadingUnusedFilesWhileAMainThreadReadLendsTheLockDropsThatRead) {
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "reload" : "load");
+        const std::string suffix = reload ? "-reload" : "-load";
+        SerializedFileWriter gated(9, false);
+        GatedWakeAsset* held = CreateObjectAtRuntime<GatedWakeAsset>();
+        held->number = 1;
+        gated.AddObject(1, *held, 0, true);
+        DeleteObjectNow(held);
+        const std::string gatedPath = m_Folder.write("gate" + suffix + ".assets", BytesAsString(gated.Write()));
+        SerializedFileWriter outer(9, false);
+        MidReadResolvingAsset* resolving = CreateObjectAtRuntime<MidReadResolvingAsset>();
+        resolving->number = 0;
+        resolving->link = PPtr<Object>(-93);
+        outer.SetReference(-93, 0, 2);
+        StoredAsset* plain = MakeStoredAsset(7, "plain");
+        outer.AddObject(1, *resolving, 0, true);
+        outer.AddObject(2, *plain, 1, true);
+        DeleteObjectNow(resolving);
+        DeleteObjectNow(plain);
+        const std::string outerPath = m_Folder.write("outer" + suffix + ".assets", BytesAsString(outer.Write()));
+        const InstanceID outerID = m_Manager->GetInstanceIDFromPathAndPathID(outerPath, 1);
+        const InstanceID linkedID = m_Manager->GetInstanceIDFromPathAndPathID(outerPath, 2);
+        Object* live = reload ? m_Manager->LoadObject(outerID) : nullptr;
+        ASSERT_EQ(reload, live != nullptr);
+        MidReadResolvingAsset::resolveMidRead[0].store(m_Manager->GetInstanceIDFromPathAndPathID(gatedPath, 1));
+
+        ReportRecorder reports;
+        GatedWakeAsset::waking[1].store(false);
+        GatedWakeAsset::open[1].store(false);
+        HoldGuard guard(GatedWakeAsset::open[1]);
+        std::thread waking([&] { m_Manager->LoadFileObjectsInBackground(gatedPath, nullptr, nullptr, -1, false, nullptr); });
+        while (!GatedWakeAsset::waking[1].load()) std::this_thread::yield();
+        std::thread director([&] {
+            while (m_Manager->ReadyWaiters() < 1 && !guard.Fired()) std::this_thread::yield();
+            m_Manager->UnloadUnflaggedFiles();
+            GatedWakeAsset::open[1].store(true);
+        });
+        Object* paused = nullptr;
+        bool reloaded = false;
+        if (reload) {
+            reloaded = m_Manager->ReloadFromDisk(live);
+        } else {
+            paused = m_Manager->LoadObject(outerID);
+        }
+        director.join();
+        waking.join();
+        m_Manager->IntegrateAllLoadedObjects();
+        MidReadResolvingAsset::resolveMidRead[0].store(0);
+
+        EXPECT_FALSE(guard.Fired());
+        EXPECT_EQ(nullptr, paused);
+        EXPECT_FALSE(reloaded);
+        EXPECT_EQ(reload ? 1 : 0, std::count(reports.messages().begin(), reports.messages().end(),
+                                             "Trying to reload asset but its file was closed during the read"));
+        EXPECT_EQ(live, Object::LookupObjectById(outerID));
+        if (reload) {
+            EXPECT_TRUE(m_Manager->ReloadFromDisk(live));
+        } else {
+            live = m_Manager->LoadObject(outerID);
+        }
+        ASSERT_NE(nullptr, live);
+        EXPECT_EQ(linkedID, static_cast<StoredAsset*>(live)->link.GetInstanceID());
+    }
+}
+
 // Two reads, each of its own file, wait in the middle for an object another thread wakes and
 // lend the main lock: the main thread's first, then another thread's. The first is let go
 // while the second still waits. Each read converts its references against its own file.
