@@ -70,13 +70,22 @@ bool HasParentComponent(const std::string& path) {
 }
 
 struct ActiveRead {
+    const PersistentManager* manager;
     int fileIndex;
     uint32_t generation;
 };
 
 // Each thread's own reads, innermost last. A thread that lends the main lock from inside a
 // read keeps its reads as they were: another thread's reads meanwhile never sit on top of them.
+// Each names its manager: a read of one manager's file, nested in another's, is not the other's.
 thread_local std::vector<ActiveRead> tActiveReads;
+
+const ActiveRead* InnermostReadOf(const PersistentManager* manager) {
+    for (auto i = tActiveReads.rbegin(); i != tActiveReads.rend(); ++i) {
+        if (i->manager == manager) return &*i;
+    }
+    return nullptr;
+}
 
 // The file itself, not a link, and inside the folder once every link on the way is followed:
 // a link put in place of a cached file or of its entry folder would open a file from anywhere.
@@ -107,7 +116,7 @@ PersistentManager* GetPersistentManager() { return gPersistentManager; }
 class PersistentManager::ActiveReadScope {
 public:
     ActiveReadScope(PersistentManager& manager, int fileIndex) : m_Manager(manager), m_FileIndex(fileIndex) {
-        tActiveReads.push_back(ActiveRead{fileIndex, manager.GenerationOf(fileIndex)});
+        tActiveReads.push_back(ActiveRead{&manager, fileIndex, manager.GenerationOf(fileIndex)});
         ++m_Manager.m_Files[static_cast<size_t>(fileIndex)].openReads;
     }
     ~ActiveReadScope() {
@@ -123,11 +132,13 @@ private:
 };
 
 int PersistentManager::ActiveFile() const {
-    return tActiveReads.empty() || InnermostReadEnded() ? -1 : tActiveReads.back().fileIndex;
+    const ActiveRead* read = InnermostReadOf(this);
+    return read == nullptr || InnermostReadEnded() ? -1 : read->fileIndex;
 }
 
 bool PersistentManager::InnermostReadEnded() const {
-    return !tActiveReads.empty() && GenerationOf(tActiveReads.back().fileIndex) != tActiveReads.back().generation;
+    const ActiveRead* read = InnermostReadOf(this);
+    return read != nullptr && GenerationOf(read->fileIndex) != read->generation;
 }
 
 class PersistentManager::MainLockScope {
@@ -204,7 +215,7 @@ void PersistentManager::WaitWithoutMain(InstanceID id) {
     // Inside a read of a file (a nested load) the reader of that file stays open: only the
     // awaited object's own thread may take the lock meanwhile, no batch its next object.
     const bool lend = Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed)) &&
-                      (m_MainDepth > 1 || !tActiveReads.empty());
+                      (m_MainDepth > 1 || InnermostReadOf(this) != nullptr);
     if (lend) m_MainLenders.fetch_add(1, std::memory_order_acq_rel);
     const int depth = ReleaseMainEntirely();
     WaitUntilReadyElsewhere(id);

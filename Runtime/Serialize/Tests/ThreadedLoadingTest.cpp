@@ -1007,6 +1007,44 @@ TEST_F(ThreadedLoadingTest, UnloadingUnusedFilesWhileAMainThreadReadLendsTheLock
     }
 }
 
+// A read of one manager's file asks, in the middle, another manager for an object of its own:
+// the other manager's load does not take the first one's read, of a file it does not have,
+// for a read of its own whose file went.
+TEST_F(ThreadedLoadingTest, AReadOfOneManagerNestedInAnothersIsNotTakenForTheOthersOwn) {
+    SerializedFileWriter outer(9, false);
+    MidReadResolvingAsset* resolving = CreateObjectAtRuntime<MidReadResolvingAsset>();
+    resolving->number = 3;
+    outer.AddObject(1, *resolving, 0, true);
+    DeleteObjectNow(resolving);
+    const std::string outerDisk = m_Folder.write("outer-first.bundle", BytesAsString(outer.Write()));
+    SerializedFileWriter inner(9, false);
+    StoredAsset* plain = MakeStoredAsset(44, "plain");
+    inner.AddObject(1, *plain, 0, true);
+    DeleteObjectNow(plain);
+    const std::string innerPath = m_Folder.write("inner-second.assets", BytesAsString(inner.Write()));
+    // A stream: its generation has moved once, which the other manager's files have not.
+    ASSERT_TRUE(m_Manager->LoadExternalStream("CAB-first", outerDisk, 0, 0));
+    const InstanceID outerID = m_Manager->GetInstanceIDFromPathAndPathID("CAB-first", 1);
+
+    // The newer manager is the one the objects' lookups ask; its ids lie past the first's.
+    auto second = std::make_unique<InspectableManager>(0, 2);
+    for (int pathID = 1; pathID <= 50; ++pathID) second->GetInstanceIDFromPathAndPathID("unused-ids", pathID);
+    const InstanceID innerID = second->GetInstanceIDFromPathAndPathID(innerPath, 1);
+    ASSERT_GT(innerID, outerID + 20);
+    MidReadResolvingAsset::resolveMidRead[3].store(innerID);
+    Object* read = m_Manager->LoadObject(outerID);
+    MidReadResolvingAsset::resolveMidRead[3].store(0);
+
+    EXPECT_NE(nullptr, read);
+    StoredAsset* nested = static_cast<StoredAsset*>(Object::LookupObjectById(innerID));
+    ASSERT_NE(nullptr, nested);
+    EXPECT_EQ(44, nested->number);
+    DeleteObjectNow(nested);
+    if (read) DeleteObjectNow(read);
+    second.reset();
+    SetPersistentObjectSource(m_Manager.get());
+}
+
 // Two reads, each of its own file, wait in the middle for an object another thread wakes and
 // lend the main lock: the main thread's first, then another thread's. The first is let go
 // while the second still waits. Each read converts its references against its own file.
