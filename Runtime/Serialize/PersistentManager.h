@@ -161,8 +161,8 @@ private:
         // The count of ForgetDamagedFiles calls when the damage was found: a later call
         // forgets it.
         uint64_t damagedForgetCount = 0;
-        // Counts unloads, registrations and forgotten ids: a batch reads no more of a file
-        // whose count moved since it began.
+        // Counts closes, registrations and forgotten ids: a read or a batch takes nothing more
+        // of a file whose count moved since it began.
         uint32_t generation = 0;
         // Reads inside this file's reader on any thread, some paused while their thread lent
         // the main lock: a file closed meanwhile is freed only once none is left.
@@ -182,6 +182,7 @@ private:
     bool RegisterStream(int fileIndex, SerializedFile* file, const std::string& pathName);
     void BuildFileIndexTables(int fileIndex);
     bool IsExternalAllowedForStream(const std::string& pathName);
+    // Whoever calls it: the file's generation moves and its queued objects end.
     void CloseFile(int fileIndex);
     void FreeRetiredFiles(int fileIndex);
     SerializedFile* FileOfInstanceID(InstanceID id, StoredObjectId& identifier);
@@ -198,8 +199,9 @@ private:
     // A read inside one file on this thread: the file its references convert against, and the
     // file's generation when the read began.
     class ActiveReadScope;
-    // This thread's innermost read is of a file that was unloaded or registered again since
-    // it began (while the main lock was lent): nothing more of that file is read or woken.
+    // This thread's innermost read of this manager's files is of a file that was closed or
+    // registered again since it began (while the main lock was lent): nothing more of that
+    // file is read or woken.
     bool InnermostReadEnded() const;
 
     // Reads one object off the main thread into a new queue entry, outside a batch; the main
@@ -222,8 +224,8 @@ private:
     void WaitUntilReadyElsewhere(InstanceID id);
     // Whether another thread is reading or waking the id's entry.
     bool IsBeingReadElsewhere(InstanceID id);
-    // Ends the queued objects of an unloaded file: ready ones are deleted now, the others
-    // once their reader is done with them. Main lock held.
+    // Ends the queued objects of a closed file, or of one whose ids are forgotten: ready ones
+    // are deleted now, the others once their reader is done with them. Main lock held.
     void EndQueuedObjectsOfFile(int fileIndex);
     bool IsQueuedOrLoading(InstanceID id);
     void DropQueuedAndLiveIDs(InstanceID* ids, int count);
@@ -233,7 +235,8 @@ private:
     // which it releases before waking.
     Object* ActivateEntry(IntegrationEntry* entry);
     Object* ActivateQueuedObject(InstanceID id);
-    // The file of this thread's innermost read, or -1; -1 also when that read has ended.
+    // The file of this thread's innermost read of this manager's files, or -1; -1 also when
+    // that read has ended.
     int ActiveFile() const;
 
     std::vector<FileRecord> m_Files;
