@@ -59,10 +59,14 @@ InstanceIDMap& IDMap() {
 }
 
 // The main thread is named before anything runs and stays: each thread asks once, since
-// every lookup asks.
-bool OnMainThread() {
-    static thread_local const bool onMain = CurrentThreadIsMainThread();
-    return onMain;
+// every lookup asks. Constant-initialised, so reading it is one load with no guard.
+thread_local int8_t tOnMainThread = -1;
+
+inline bool OnMainThread() {
+    if (__builtin_expect(tOnMainThread < 0, 0)) {
+        tOnMainThread = CurrentThreadIsMainThread() ? 1 : 0;
+    }
+    return tOnMainThread != 0;
 }
 
 // The map's one rule: every change is made under the object-map lock, from any thread, and
@@ -71,13 +75,18 @@ bool OnMainThread() {
 // calls into that kit); the main thread's do not, so only the main thread, which cannot be
 // inside a lookup while it writes, frees the tables that a rebuild replaced, and only when no
 // counted lookup is inside.
-bool MapInsert(InstanceID id, Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
+// The object-map lock is held.
+bool MapInsertLocked(InstanceID id, Object* object) {
     const bool added = IDMap().Insert(id, object);
     if (OnMainThread()) {
         IDMap().FreeRetiredTables();
     }
     return added;
+}
+
+bool MapInsert(InstanceID id, Object* object) {
+    Mutex::AutoLock lock(ObjectMapLock());
+    return MapInsertLocked(id, object);
 }
 
 void MapEraseIfHolding(InstanceID id, const Object* object) {
@@ -106,7 +115,7 @@ void TakeRuntimeID(Object* object) {
     Mutex::AutoLock lock(ObjectMapLock());
     gLowestRuntimeID -= 2;
     object->SetInstanceID(gLowestRuntimeID);
-    MapInsert(gLowestRuntimeID, object);
+    MapInsertLocked(gLowestRuntimeID, object);
 }
 
 bool IsRecordDerivedFrom(const ClassRecord* record, const ClassRecord* base) {
@@ -190,6 +199,9 @@ Object* Object::LookupObjectById(InstanceID id) {
     if (id == 0 || !gIDToObject) {
         return nullptr;
     }
+    if (OnMainThread()) {
+        return gIDToObject->Find(id);
+    }
     OffMainThreadMapReader reader(*gIDToObject);
     return gIDToObject->Find(id);
 }
@@ -199,10 +211,9 @@ Object* Object::LookupObjectByIdLocked(InstanceID id) {
     return LookupObjectById(id);
 }
 
-void Object::AllocateRuntimeInstanceId(Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
-    TakeRuntimeID(object);
-}
+// The lock is recursive, so both take it once themselves: a caller that already holds it for
+// a look-up-then-register keeps the id and the entry inside its own hold.
+void Object::AllocateRuntimeInstanceId(Object* object) { TakeRuntimeID(object); }
 
 void Object::AllocateRuntimeInstanceIdUnlocked(Object* object) { TakeRuntimeID(object); }
 
@@ -211,10 +222,8 @@ void Object::RegisterInstanceID(Object* object) {
     MapInsert(object->GetInstanceID(), object);
 }
 
-void Object::RegisterInstanceIDLocked(Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
-    RegisterInstanceID(object);
-}
+// RegisterInstanceID takes the lock itself; kept for callers that name the lock they need.
+void Object::RegisterInstanceIDLocked(Object* object) { RegisterInstanceID(object); }
 
 void Object::SeparateRuntimeInstanceIDRange() {
     Mutex::AutoLock lock(ObjectMapLock());

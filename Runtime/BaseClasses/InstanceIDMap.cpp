@@ -88,9 +88,22 @@ Object* InstanceIDMap::Find(int32_t key) const {
     if (IsMarker(key)) {
         return nullptr;
     }
+    const uint32_t hash = Hash(static_cast<uint32_t>(key));
     for (;;) {
         const Table& table = *m_Table.load(std::memory_order_seq_cst);
-        const Entry& entry = table.buckets[Probe(table, key, nullptr)];
+        const Entry* buckets = table.buckets;
+        const size_t mask = table.bucketCount - 1;
+        // The walk of Probe, inline: every resolved reference comes through here.
+        size_t bucket = hash & mask;
+        int32_t found = buckets[bucket].key.load(std::memory_order_acquire);
+        for (size_t step = 1; found != key && found != kEmptyKey; ++step) {
+            bucket = (bucket + step) & mask;
+            found = buckets[bucket].key.load(std::memory_order_acquire);
+        }
+        if (found != key) {
+            return nullptr;
+        }
+        const Entry& entry = buckets[bucket];
         // The key and the object are read under one version of the bucket: an erase and an
         // insert of another id into it may both fall between the two reads.
         const uint32_t before = entry.version.load(std::memory_order_acquire);

@@ -69,17 +69,23 @@ bool HasParentComponent(const std::string& path) {
     return false;
 }
 
-// Keeps a file index pushed while a file's references are converted.
-class ActiveFileScope {
-public:
-    ActiveFileScope(std::vector<int>& stack, int fileIndex) : m_Stack(stack) { m_Stack.push_back(fileIndex); }
-    ~ActiveFileScope() { m_Stack.pop_back(); }
-    ActiveFileScope(const ActiveFileScope&) = delete;
-    ActiveFileScope& operator=(const ActiveFileScope&) = delete;
-
-private:
-    std::vector<int>& m_Stack;
+struct ActiveRead {
+    const PersistentManager* manager;
+    int fileIndex;
+    uint32_t generation;
 };
+
+// Each thread's own reads, innermost last. A thread that lends the main lock from inside a
+// read keeps its reads as they were: another thread's reads meanwhile never sit on top of them.
+// Each names its manager: a read of one manager's file, nested in another's, is not the other's.
+thread_local std::vector<ActiveRead> tActiveReads;
+
+const ActiveRead* InnermostReadOf(const PersistentManager* manager) {
+    for (auto i = tActiveReads.rbegin(); i != tActiveReads.rend(); ++i) {
+        if (i->manager == manager) return &*i;
+    }
+    return nullptr;
+}
 
 // The file itself, not a link, and inside the folder once every link on the way is followed:
 // a link put in place of a cached file or of its entry folder would open a file from anywhere.
@@ -105,6 +111,35 @@ bool IsPlainFileInside(const std::string& path, const std::string& folder) {
 }  // namespace
 
 PersistentManager* GetPersistentManager() { return gPersistentManager; }
+
+// Keeps a file pushed while its references are converted.
+class PersistentManager::ActiveReadScope {
+public:
+    ActiveReadScope(PersistentManager& manager, int fileIndex) : m_Manager(manager), m_FileIndex(fileIndex) {
+        tActiveReads.push_back(ActiveRead{&manager, fileIndex, manager.GenerationOf(fileIndex)});
+        ++m_Manager.m_Files[static_cast<size_t>(fileIndex)].openReads;
+    }
+    ~ActiveReadScope() {
+        tActiveReads.pop_back();
+        if (--m_Manager.m_Files[static_cast<size_t>(m_FileIndex)].openReads == 0) m_Manager.FreeRetiredFiles(m_FileIndex);
+    }
+    ActiveReadScope(const ActiveReadScope&) = delete;
+    ActiveReadScope& operator=(const ActiveReadScope&) = delete;
+
+private:
+    PersistentManager& m_Manager;
+    int m_FileIndex;
+};
+
+int PersistentManager::ActiveFile() const {
+    const ActiveRead* read = InnermostReadOf(this);
+    return read == nullptr || InnermostReadEnded() ? -1 : read->fileIndex;
+}
+
+bool PersistentManager::InnermostReadEnded() const {
+    const ActiveRead* read = InnermostReadOf(this);
+    return read != nullptr && GenerationOf(read->fileIndex) != read->generation;
+}
 
 class PersistentManager::MainLockScope {
 public:
@@ -180,7 +215,7 @@ void PersistentManager::WaitWithoutMain(InstanceID id) {
     // Inside a read of a file (a nested load) the reader of that file stays open: only the
     // awaited object's own thread may take the lock meanwhile, no batch its next object.
     const bool lend = Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed)) &&
-                      (m_MainDepth > 1 || !m_ActiveFiles.empty());
+                      (m_MainDepth > 1 || InnermostReadOf(this) != nullptr);
     if (lend) m_MainLenders.fetch_add(1, std::memory_order_acq_rel);
     const int depth = ReleaseMainEntirely();
     WaitUntilReadyElsewhere(id);
@@ -215,6 +250,7 @@ PersistentManager::~PersistentManager() {
     {
         MainLockScope lock(*this);
         for (size_t i = 0; i < m_Files.size(); ++i) CloseFile(static_cast<int>(i));
+        for (size_t i = 0; i < m_Files.size(); ++i) FreeRetiredFiles(static_cast<int>(i));
         if (gPersistentManager == this) {
             gPersistentManager = nullptr;
         }
@@ -342,15 +378,33 @@ const ResourceDataSet* PersistentManager::GetResourceImages(int fileIndex) {
 
 void PersistentManager::CloseFile(int fileIndex) {
     FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
-    delete record.file;
-    record.file = nullptr;
-    for (ResourceData*& image : record.images.images) {
-        delete image;
-        image = nullptr;
+    if (record.openReads > 0) {
+        // A read paused inside it (its thread lent the main lock) still holds its reader.
+        m_RetiredFiles.push_back(RetiredFile{fileIndex, record.file, record.images});
+    } else {
+        delete record.file;
+        for (ResourceData* image : record.images.images) delete image;
     }
+    record.file = nullptr;
+    record.images = ResourceDataSet();
     record.fromStream = false;
     m_GlobalToLocal[static_cast<size_t>(fileIndex)].clear();
     m_LocalToGlobal[static_cast<size_t>(fileIndex)].clear();
+    // Whoever closes it: a read paused in it, a batch or a queued object must not take the
+    // emptied tables, or a file opened again under the name, for its own.
+    EndQueuedObjectsOfFile(fileIndex);
+}
+
+void PersistentManager::FreeRetiredFiles(int fileIndex) {
+    for (auto i = m_RetiredFiles.begin(); i != m_RetiredFiles.end();) {
+        if (i->fileIndex != fileIndex) {
+            ++i;
+            continue;
+        }
+        delete i->file;
+        for (ResourceData* image : i->images.images) delete image;
+        i = m_RetiredFiles.erase(i);
+    }
 }
 
 bool PersistentManager::IsExternalAllowedForStream(const std::string& pathName) {
@@ -465,7 +519,6 @@ void PersistentManager::UnloadStream(const std::string& pathName) {
         return;
     }
     CloseFile(index);
-    EndQueuedObjectsOfFile(index);
     Mutex::AutoLock names(m_NamesLock);
     m_StreamNames.erase(pathName);
 }
@@ -495,7 +548,6 @@ void PersistentManager::UnloadAllStreams() {
     for (size_t i = 0; i < m_Files.size(); ++i) {
         if (m_Files[i].file == nullptr) continue;
         CloseFile(static_cast<int>(i));
-        EndQueuedObjectsOfFile(static_cast<int>(i));
     }
 }
 
@@ -505,7 +557,6 @@ void PersistentManager::UnloadMemoryStreams() {
         SerializedFile* file = m_Files[i].file;
         if (file != nullptr && (file->IsOpenedFromMemory() || file->IsCachedStream())) {
             CloseFile(static_cast<int>(i));
-            EndQueuedObjectsOfFile(static_cast<int>(i));
         }
     }
     Mutex::AutoLock names(m_NamesLock);
@@ -715,6 +766,10 @@ Object* PersistentManager::LoadObject(InstanceID id) {
     // An object another thread is reading or waking is waited for and then taken from the
     // queue: read again here it would be read twice, and woken twice.
     while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
+    // A nested load whose outer read's file went while the lock was lent reads nothing more.
+    if (InnermostReadEnded()) {
+        return nullptr;
+    }
     if (Object* queued = ActivateQueuedObject(id)) {
         return queued;
     }
@@ -724,9 +779,15 @@ Object* PersistentManager::LoadObject(InstanceID id) {
         return nullptr;
     }
     Object* object = nullptr;
+    const uint32_t generation = GenerationOf(identifier.serializedFileIndex);
     {
-        ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
+        ActiveReadScope active(*this, identifier.serializedFileIndex);
         file->ReadObject(identifier.pathID, id, kCreateObjectDefault, true, nullptr, nullptr, &object);
+    }
+    // Its file closed while a nested wait lent the lock: what was read is not the file's object.
+    if (object != nullptr && GenerationOf(identifier.serializedFileIndex) != generation) {
+        Object::DeleteObjectLocked(object);
+        return nullptr;
     }
     if (object != nullptr) {
         object->CheckConsistency();
@@ -747,10 +808,16 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
         ErrorString("Trying to reload asset but can't find object on disk");
         return false;
     }
+    const uint32_t generation = GenerationOf(identifier.serializedFileIndex);
     {
-        ActiveFileScope active(m_ActiveFiles, identifier.serializedFileIndex);
+        ActiveReadScope active(*this, identifier.serializedFileIndex);
         file->ReadObject(identifier.pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, nullptr,
                          &object);
+    }
+    if (GenerationOf(identifier.serializedFileIndex) != generation) {
+        // The live object stays, unwoken: others may hold it.
+        ErrorString("Trying to reload asset but its file was closed during the read");
+        return false;
     }
     object->WakeAfterLoad(kWakeFromLoad);
     return true;
@@ -788,11 +855,11 @@ void DeleteUnregisteredCopies(const std::vector<Object*>& copies) {
     }
 }
 
-// Called with the object map locked; false when another object has the id.
+// False when another object has the id. The insert keeps an entry that got there first, so
+// who holds the id is asked after it, not before: no writer can land between the two.
 bool RegisterUnlessTaken(Object* object) {
-    Object* holder = Object::LookupObjectById(object->GetInstanceID());
-    if (holder == nullptr) Object::RegisterInstanceID(object);
-    return holder == nullptr || holder == object;
+    Object::RegisterInstanceID(object);
+    return Object::LookupObjectById(object->GetInstanceID()) == object;
 }
 
 }  // namespace
@@ -810,8 +877,11 @@ IntegrationEntry* PersistentManager::AddIntegrationEntry(InstanceID id, int file
 }
 
 void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType,
-                                                 bool safeLoaded) {
-    if (entry.object != nullptr) {
+                                                 bool safeLoaded, bool wake) {
+    if (!wake) {
+        Mutex::AutoLock lock(m_IntegrationLock);
+        entry.dropped = true;
+    } else if (entry.object != nullptr) {
         entry.storedType = storedType;
         entry.safeLoaded = safeLoaded;
         entry.object->WakeAfterLoadThreaded();
@@ -939,19 +1009,25 @@ Object* PersistentManager::ReadIntoQueue(SerializedFile& file, int fileIndex, in
     const TypeTree* storedType = nullptr;
     bool safeLoaded = false;
     Object* object = nullptr;
+    const uint32_t generation = GenerationOf(fileIndex);
     {
-        ActiveFileScope active(m_ActiveFiles, fileIndex);
+        ActiveReadScope active(*this, fileIndex);
         file.ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
     }
     entry->object = object;
     entry->state.store(IntegrationEntry::kWaking, std::memory_order_release);
-    CompleteIntegrationEntry(*entry, storedType, safeLoaded);
-    return object;
+    // Its file unloaded while a nested wait lent the lock: it is ended, never woken.
+    const bool current = GenerationOf(fileIndex) == generation;
+    CompleteIntegrationEntry(*entry, storedType, safeLoaded, current);
+    return current ? object : nullptr;
 }
 
 Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
     MainLockScope lock(*this);
     while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
+    if (InnermostReadEnded()) {
+        return nullptr;
+    }
     {
         // Ready, or read by this very thread (an object whose wake asks for itself).
         Mutex::AutoLock integration(m_IntegrationLock);
@@ -974,6 +1050,7 @@ void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int3
     IntegrationEntry* entry = nullptr;
     const TypeTree* storedType = nullptr;
     bool safeLoaded = false;
+    bool wake = true;
     {
         MainLockScope lock(*this, true);
         // Between two objects the main thread may have loaded this one, or closed its file; a
@@ -981,17 +1058,19 @@ void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int3
         SerializedFile* file = GenerationOf(fileIndex) == generation ? GetSerializedFileAtIndex(fileIndex) : nullptr;
         if (file != nullptr && !IsOnDemand(id) && Object::LookupObjectByIdLocked(id) == nullptr) {
             entry = AddIntegrationEntry(id, fileIndex);
-            ActiveFileScope active(m_ActiveFiles, fileIndex);
+            ActiveReadScope active(*this, fileIndex);
             Object* object = nullptr;
             file->ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
             entry->object = object;
             entry->state.store(IntegrationEntry::kWaking, std::memory_order_release);
         }
+        // A nested load inside the read may have lent the lock, and the file gone meanwhile.
+        wake = GenerationOf(fileIndex) == generation;
     }
     if (progress != nullptr) progress->ItemProcessed();
     // The threaded wake (a texture's upload, a terrain's base map, a sound's decoding) needs
     // no table of this manager.
-    if (entry != nullptr) CompleteIntegrationEntry(*entry, storedType, safeLoaded);
+    if (entry != nullptr) CompleteIntegrationEntry(*entry, storedType, safeLoaded, wake);
 }
 
 // The batches below hold the main lock to set up and to end, and for one object's read at a

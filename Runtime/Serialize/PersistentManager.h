@@ -161,9 +161,18 @@ private:
         // The count of ForgetDamagedFiles calls when the damage was found: a later call
         // forgets it.
         uint64_t damagedForgetCount = 0;
-        // Counts unloads, registrations and forgotten ids: a batch reads no more of a file
-        // whose count moved since it began.
+        // Counts closes, registrations and forgotten ids: a read or a batch takes nothing more
+        // of a file whose count moved since it began.
         uint32_t generation = 0;
+        // Reads inside this file's reader on any thread, some paused while their thread lent
+        // the main lock: a file closed meanwhile is freed only once none is left.
+        int openReads = 0;
+    };
+    // A closed file that a paused read was still inside.
+    struct RetiredFile {
+        int fileIndex;
+        SerializedFile* file;
+        ResourceDataSet images;
     };
     typedef std::vector<std::pair<int, int> > IndexTable;
 
@@ -173,7 +182,9 @@ private:
     bool RegisterStream(int fileIndex, SerializedFile* file, const std::string& pathName);
     void BuildFileIndexTables(int fileIndex);
     bool IsExternalAllowedForStream(const std::string& pathName);
+    // Whoever calls it: the file's generation moves and its queued objects end.
     void CloseFile(int fileIndex);
+    void FreeRetiredFiles(int fileIndex);
     SerializedFile* FileOfInstanceID(InstanceID id, StoredObjectId& identifier);
     // The main lock, recursive, with its holder known. A waiter that is not a batch's reader
     // goes before that reader's next object: the batch yields to it between objects.
@@ -185,6 +196,13 @@ private:
     // Waits for an object another thread reads or wakes, the main lock released meanwhile.
     void WaitWithoutMain(InstanceID id);
     class MainLockScope;
+    // A read inside one file on this thread: the file its references convert against, and the
+    // file's generation when the read began.
+    class ActiveReadScope;
+    // This thread's innermost read of this manager's files is of a file that was closed or
+    // registered again since it began (while the main lock was lent): nothing more of that
+    // file is read or woken.
+    bool InnermostReadEnded() const;
 
     // Reads one object off the main thread into a new queue entry, outside a batch; the main
     // lock is held.
@@ -195,7 +213,8 @@ private:
                          ThreadedLoadProgress* progress);
     uint32_t GenerationOf(int fileIndex) const;
     IntegrationEntry* AddIntegrationEntry(InstanceID id, int fileIndex);
-    void CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType, bool safeLoaded);
+    // Without wake the entry is ended: marked dropped, its object never woken nor registered.
+    void CompleteIntegrationEntry(IntegrationEntry& entry, const TypeTree* storedType, bool safeLoaded, bool wake);
     // The live (not dropped) entry of the id, or null; the integration lock is held.
     IntegrationEntry* FindEntryLocked(InstanceID id);
     // Some entry is still read or woken; the integration lock is held.
@@ -205,8 +224,8 @@ private:
     void WaitUntilReadyElsewhere(InstanceID id);
     // Whether another thread is reading or waking the id's entry.
     bool IsBeingReadElsewhere(InstanceID id);
-    // Ends the queued objects of an unloaded file: ready ones are deleted now, the others
-    // once their reader is done with them. Main lock held.
+    // Ends the queued objects of a closed file, or of one whose ids are forgotten: ready ones
+    // are deleted now, the others once their reader is done with them. Main lock held.
     void EndQueuedObjectsOfFile(int fileIndex);
     bool IsQueuedOrLoading(InstanceID id);
     void DropQueuedAndLiveIDs(InstanceID* ids, int count);
@@ -216,7 +235,9 @@ private:
     // which it releases before waking.
     Object* ActivateEntry(IntegrationEntry* entry);
     Object* ActivateQueuedObject(InstanceID id);
-    int ActiveFile() const { return m_ActiveFiles.empty() ? -1 : m_ActiveFiles.back(); }
+    // The file of this thread's innermost read of this manager's files, or -1; -1 also when
+    // that read has ended.
+    int ActiveFile() const;
 
     std::vector<FileRecord> m_Files;
     std::vector<IndexTable> m_GlobalToLocal;
@@ -224,7 +245,7 @@ private:
     Remapper m_Remapper;
     std::vector<std::pair<std::string, std::string> > m_PathRemaps;
     int m_BlockBudget;
-    std::vector<int> m_ActiveFiles;
+    std::vector<RetiredFile> m_RetiredFiles;
     int m_Options;
     std::set<std::string> m_StreamNames;
     Mutex m_MainLock;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -152,6 +157,102 @@ TEST_F(BaseObjectTest, OtherThreadsLookUpUnderTheLockAndReadMissingObjects) {
     EXPECT_EQ(1, source.offThreadReads);
     EXPECT_TRUE(source.loads.empty());
     DeleteObjectNow(object);
+}
+
+// The main thread makes and destroys objects on every frame while a loading thread enters its
+// own under the map lock, looking before it registers: both write the one map.
+TEST_F(BaseObjectTest, MainThreadObjectsAndAnotherThreadsRegistrationsShareTheMap) {
+    constexpr int kRounds = 2000;
+    constexpr InstanceID kFirstStoredID = 900001;
+    const size_t liveBefore = Object::LiveObjectCount();
+    EditorExtension* sample = MakePlainObject();
+    const int classID = sample->GetClassID();
+    std::vector<InstanceID> mainIDs, otherIDs;
+    int otherMisses = 0;
+    std::atomic<bool> go{false};
+    std::thread loader([&] {
+        while (!go.load()) std::this_thread::yield();
+        for (int i = 0; i < kRounds; ++i) {
+            EditorExtension* made = MakePlainObject();
+            const InstanceID storedID = kFirstStoredID + 2 * i;
+            Object* stored = Object::CreateByClassID(classID, storedID, kMemBaseObject, kCreateObjectFromNonMainThread);
+            LockObjectMap();
+            const bool free = Object::LookupObjectById(storedID) == nullptr;
+            if (free) Object::RegisterInstanceID(stored);
+            UnlockObjectMap();
+            otherIDs.push_back(made->GetInstanceID());
+            otherIDs.push_back(storedID);
+            if (!free || Object::LookupObjectById(storedID) != stored || Object::LookupObjectById(made->GetInstanceID()) != made) {
+                ++otherMisses;
+            }
+            DeleteObjectNow(made);
+            DeleteObjectNow(stored);
+        }
+    });
+    int mainMisses = 0;
+    go.store(true);
+    for (int i = 0; i < kRounds; ++i) {
+        EditorExtension* made = MakePlainObject();
+        mainIDs.push_back(made->GetInstanceID());
+        if (Object::LookupObjectById(made->GetInstanceID()) != made) ++mainMisses;
+        DeleteObjectNow(made);
+    }
+    loader.join();
+    EXPECT_EQ(0, mainMisses);
+    EXPECT_EQ(0, otherMisses);
+    std::set<InstanceID> ids(mainIDs.begin(), mainIDs.end());
+    ids.insert(otherIDs.begin(), otherIDs.end());
+    EXPECT_EQ(mainIDs.size() + otherIDs.size(), ids.size());
+    // Only the sample, made to learn the class, is still live.
+    EXPECT_EQ(liveBefore + 1, Object::LiveObjectCount());
+    DeleteObjectNow(sample);
+    EXPECT_EQ(liveBefore, Object::LiveObjectCount());
+}
+
+// A thread that holds the map lock to look an id up and then register it owns the id from the
+// look on: a main-thread object made with that id meanwhile waits and is refused. The loader
+// gives the main thread a while to get in first; a sound map lets it in only after.
+TEST_F(BaseObjectTest, AnIdLookedUpUnderTheMapLockIsRegisteredBeforeAMainThreadObjectCanTakeIt) {
+    constexpr InstanceID kStoredID = 910001;
+    ReportRecorder reports;
+    EditorExtension* sample = MakePlainObject();
+    const int classID = sample->GetClassID();
+    Object* stored = Object::CreateByClassID(classID, kStoredID, kMemBaseObject, kCreateObjectFromNonMainThread);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool lookedUp = false, mainDone = false, wasFree = false;
+    std::thread loader([&] {
+        LockObjectMap();
+        wasFree = Object::LookupObjectById(kStoredID) == nullptr;
+        std::unique_lock<std::mutex> hold(mutex);
+        lookedUp = true;
+        changed.notify_all();
+        changed.wait_for(hold, std::chrono::milliseconds(200), [&] { return mainDone; });
+        hold.unlock();
+        if (wasFree) Object::RegisterInstanceID(stored);
+        UnlockObjectMap();
+    });
+    {
+        std::unique_lock<std::mutex> hold(mutex);
+        changed.wait(hold, [&] { return lookedUp; });
+    }
+    Object* mainObject = Object::CreateByClassID(classID, kStoredID, kMemBaseObject, kCreateObjectDefault);
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        mainDone = true;
+        changed.notify_all();
+    }
+    loader.join();
+    EXPECT_TRUE(wasFree);
+    EXPECT_EQ(stored, Object::LookupObjectById(kStoredID));
+    EXPECT_EQ(nullptr, mainObject);
+    if (mainObject) DeleteObjectNow(mainObject);
+    if (Object::LookupObjectById(kStoredID) == stored) {
+        DeleteObjectNow(stored);
+    } else {
+        Object::DeleteObjectInternal(stored);
+    }
+    DeleteObjectNow(sample);
 }
 
 namespace {

@@ -99,6 +99,76 @@ void RegisterWakeBlockingAsset() {
                           sizeof(WakeBlockingAsset), ProduceObject<WakeBlockingAsset>, false);
 }
 
+// A stored asset whose threaded wake waits at the gate of its number until the test opens
+// it: several objects held in their wakes at once, each let go on its own.
+class GatedWakeAsset : public StoredAsset {
+public:
+    GatedWakeAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {}
+    static int GetClassIDStatic() { return 216; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    void WakeAfterLoadThreaded() override {
+        if (number >= 0 && number < kGates) {
+            waking[number].store(true);
+            while (!open[number].load()) std::this_thread::yield();
+        }
+        StoredAsset::WakeAfterLoadThreaded();
+    }
+    static constexpr int kGates = 4;
+    static std::atomic<bool> waking[kGates];
+    static std::atomic<bool> open[kGates];
+};
+
+std::atomic<bool> GatedWakeAsset::waking[GatedWakeAsset::kGates];
+std::atomic<bool> GatedWakeAsset::open[GatedWakeAsset::kGates];
+
+// A stored asset whose read resolves, between its first field and the others, the object set
+// for its number, as a script component resolves its script in the middle of its read: the
+// read's reader stays open on its file meanwhile. With resolveLinkAfter it then resolves its
+// own link too.
+class MidReadResolvingAsset : public StoredAsset {
+public:
+    MidReadResolvingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {}
+    static int GetClassIDStatic() { return 217; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    void VirtualRedirectTransfer(StreamReadTransfer& transfer) override {
+        transfer.Transfer(number, "number");
+        if (number >= 0 && number < kSlots && resolveMidRead[number].load() != 0) {
+            ObjectFromInstanceIdLocked(resolveMidRead[number].load());
+        }
+        transfer.Transfer(small, "small");
+        transfer.Transfer(flag, "flag");
+        transfer.Align();
+        transfer.Transfer(text, "text");
+        transfer.Transfer(link, "link");
+        transfer.Transfer(values, "values");
+        transfer.Transfer(ratio, "ratio");
+        if (resolveLinkAfter.load() && link.GetInstanceID() != 0) ObjectFromInstanceIdLocked(link.GetInstanceID());
+    }
+    void WakeAfterLoadThreaded() override {
+        wakes.fetch_add(1);
+        StoredAsset::WakeAfterLoadThreaded();
+    }
+    static constexpr int kSlots = 4;
+    static std::atomic<InstanceID> resolveMidRead[kSlots];
+    static std::atomic<bool> resolveLinkAfter;
+    static std::atomic<int> wakes;
+};
+
+std::atomic<InstanceID> MidReadResolvingAsset::resolveMidRead[MidReadResolvingAsset::kSlots];
+std::atomic<bool> MidReadResolvingAsset::resolveLinkAfter{false};
+std::atomic<int> MidReadResolvingAsset::wakes{0};
+
+void RegisterGatedWakeAsset() {
+    Object::RegisterClass(GatedWakeAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(), "GatedWakeAsset",
+                          sizeof(GatedWakeAsset), ProduceObject<GatedWakeAsset>, false);
+}
+
+void RegisterMidReadResolvingAsset() {
+    Object::RegisterClass(MidReadResolvingAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(),
+                          "MidReadResolvingAsset", sizeof(MidReadResolvingAsset),
+                          ProduceObject<MidReadResolvingAsset>, false);
+}
+
 // Lets a held read go after a while if the test's thread never does (it is stuck in a call
 // that waits for the read): the test then fails instead of hanging. Its pause decides nothing.
 class HoldGuard {
@@ -157,6 +227,9 @@ protected:
             Object::AddClassRegistration(WakeBlockingAsset::GetClassIDStatic(), RegisterWakeBlockingAsset, nullptr,
                                          nullptr);
             Object::AddClassRegistration(CountedAsset::GetClassIDStatic(), RegisterCountedAsset, nullptr, nullptr);
+            Object::AddClassRegistration(GatedWakeAsset::GetClassIDStatic(), RegisterGatedWakeAsset, nullptr, nullptr);
+            Object::AddClassRegistration(MidReadResolvingAsset::GetClassIDStatic(), RegisterMidReadResolvingAsset,
+                                         nullptr, nullptr);
             Object::RunClassRegistration();
         }
         BlockingAsset::released.store(true);
@@ -166,6 +239,13 @@ protected:
         WakeBlockingAsset::resolve.store(0);
         WakeBlockingAsset::made.store(0);
         StoredAsset::resolveLinkOnWake = false;
+        for (int gate = 0; gate < GatedWakeAsset::kGates; ++gate) {
+            GatedWakeAsset::waking[gate].store(false);
+            GatedWakeAsset::open[gate].store(true);
+        }
+        for (int slot = 0; slot < MidReadResolvingAsset::kSlots; ++slot) MidReadResolvingAsset::resolveMidRead[slot].store(0);
+        MidReadResolvingAsset::resolveLinkAfter.store(false);
+        MidReadResolvingAsset::wakes.store(0);
         m_Manager.reset(new InspectableManager(0, 2));
         m_Path = m_Folder.write("level1", BytesAsString(WriteAssets(9, false, 3)));
         StoredEvents().clear();
@@ -784,4 +864,247 @@ TEST_F(ThreadedLoadingTest, AnUnloadDuringABatchEndsItsObjectsAndTheNextFileOfTh
     Object::FindObjectsOfType(StoredAsset::GetClassIDStatic(), &assets, false);
     EXPECT_EQ(2u, assets.size());
     EXPECT_EQ(std::vector<std::string>{}, reports.messages());
+}
+
+// A bundle's object resolves, in the middle of its read on the loading thread, an object that
+// another thread is waking: the read waits and lends the main lock. The bundle is unloaded, its
+// ids forgotten and a bundle of the same file name loaded meanwhile. The paused read finishes
+// on the file it began in, and nothing of the first bundle is woken or kept, nor is anything
+// of the second read under the first's references.
+TEST_F(ThreadedLoadingTest, AnUnloadWhileANestedWaitLendsTheLockEndsTheObjectsOfThatFile) {
+    SerializedFileWriter gated(9, false);
+    GatedWakeAsset* held = CreateObjectAtRuntime<GatedWakeAsset>();
+    held->number = 1;
+    gated.AddObject(1, *held, 0, true);
+    DeleteObjectNow(held);
+    const std::string gatedPath = m_Folder.write("gated.assets", BytesAsString(gated.Write()));
+    auto writeBundle = [&](const std::string& name, int base) {
+        SerializedFileWriter writer(9, false);
+        MidReadResolvingAsset* resolving = CreateObjectAtRuntime<MidReadResolvingAsset>();
+        resolving->number = 2;
+        resolving->link = PPtr<Object>(-91);
+        writer.SetReference(-91, 0, 2);
+        StoredAsset* plain = MakeStoredAsset(base + 2, "plain");
+        writer.AddObject(1, *resolving, 0, true);
+        writer.AddObject(2, *plain, 1, true);
+        DeleteObjectNow(resolving);
+        DeleteObjectNow(plain);
+        return m_Folder.write(name, BytesAsString(writer.Write()));
+    };
+    const std::string firstDisk = writeBundle("first.bundle", 100);
+    const std::string secondDisk = writeBundle("second.bundle", 200);
+    const std::string name = "CAB-lent";
+    ASSERT_TRUE(m_Manager->LoadExternalStream(name, firstDisk, 0, 0));
+    std::vector<InstanceID> firstIDs;
+    for (int pathID = 1; pathID <= 2; ++pathID) firstIDs.push_back(m_Manager->GetInstanceIDFromPathAndPathID(name, pathID));
+    MidReadResolvingAsset::resolveMidRead[2].store(m_Manager->GetInstanceIDFromPathAndPathID(gatedPath, 1));
+    MidReadResolvingAsset::resolveLinkAfter.store(true);
+
+    GatedWakeAsset::open[1].store(false);
+    std::thread waking([&] { m_Manager->LoadFileObjectsInBackground(gatedPath, nullptr, nullptr, -1, false, nullptr); });
+    while (!GatedWakeAsset::waking[1].load()) std::this_thread::yield();
+    std::atomic<bool> loaded{false};
+    std::thread loading([&] {
+        m_Manager->LoadObjectsOnLoadingThread(firstIDs.data(), static_cast<int>(firstIDs.size()), nullptr);
+        m_Manager->WaitForThreadedIntegration();
+        loaded.store(true);
+    });
+    bool registered = false;
+    {
+        HoldGuard guard(GatedWakeAsset::open[1]);
+        while (m_Manager->ReadyWaiters() < 1 && !guard.Fired()) std::this_thread::yield();
+        m_Manager->UnloadStream(name);
+        m_Manager->ForgetInstanceIDsAtPath(name);
+        registered = m_Manager->LoadExternalStream(name, secondDisk, 0, 0);
+        GatedWakeAsset::open[1].store(true);
+    }
+    while (!loaded.load()) m_Manager->IntegrateLoadedObjects(1.0f);
+    loading.join();
+    waking.join();
+    m_Manager->IntegrateAllLoadedObjects();
+    MidReadResolvingAsset::resolveLinkAfter.store(false);
+
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(0, MidReadResolvingAsset::wakes.load());
+    for (InstanceID id : firstIDs) EXPECT_EQ(nullptr, Object::LookupObjectById(id)) << id;
+    std::vector<Object*> assets;
+    Object::FindObjectsOfType(StoredAsset::GetClassIDStatic(), &assets, false);
+    ASSERT_EQ(1u, assets.size());
+    EXPECT_EQ(GatedWakeAsset::GetClassIDStatic(), assets[0]->GetClassID());
+    StoredAsset* second = static_cast<StoredAsset*>(m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(name, 2)));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(202, second->number);
+}
+
+// The main thread's read of a file on disk, a load or a reload of a live object, waits in the
+// middle for an object another thread wakes and lends the main lock; the unused files are
+// unloaded meanwhile (a level change). The paused read converts nothing more against the
+// emptied tables and its object is not woken as current: a load's is dropped, a reload fails.
+// Read again, the object comes from the file opened anew.
+TEST_F(ThreadedLoadingTest, UnloadingUnusedFilesWhileAMainThreadReadLendsTheLockDropsThatRead) {
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "reload" : "load");
+        const std::string suffix = reload ? "-reload" : "-load";
+        SerializedFileWriter gated(9, false);
+        GatedWakeAsset* held = CreateObjectAtRuntime<GatedWakeAsset>();
+        held->number = 1;
+        gated.AddObject(1, *held, 0, true);
+        DeleteObjectNow(held);
+        const std::string gatedPath = m_Folder.write("gate" + suffix + ".assets", BytesAsString(gated.Write()));
+        SerializedFileWriter outer(9, false);
+        MidReadResolvingAsset* resolving = CreateObjectAtRuntime<MidReadResolvingAsset>();
+        resolving->number = 0;
+        resolving->link = PPtr<Object>(-93);
+        outer.SetReference(-93, 0, 2);
+        StoredAsset* plain = MakeStoredAsset(7, "plain");
+        outer.AddObject(1, *resolving, 0, true);
+        outer.AddObject(2, *plain, 1, true);
+        DeleteObjectNow(resolving);
+        DeleteObjectNow(plain);
+        const std::string outerPath = m_Folder.write("outer" + suffix + ".assets", BytesAsString(outer.Write()));
+        const InstanceID outerID = m_Manager->GetInstanceIDFromPathAndPathID(outerPath, 1);
+        const InstanceID linkedID = m_Manager->GetInstanceIDFromPathAndPathID(outerPath, 2);
+        Object* live = reload ? m_Manager->LoadObject(outerID) : nullptr;
+        ASSERT_EQ(reload, live != nullptr);
+        MidReadResolvingAsset::resolveMidRead[0].store(m_Manager->GetInstanceIDFromPathAndPathID(gatedPath, 1));
+
+        ReportRecorder reports;
+        GatedWakeAsset::waking[1].store(false);
+        GatedWakeAsset::open[1].store(false);
+        HoldGuard guard(GatedWakeAsset::open[1]);
+        std::thread waking([&] { m_Manager->LoadFileObjectsInBackground(gatedPath, nullptr, nullptr, -1, false, nullptr); });
+        while (!GatedWakeAsset::waking[1].load()) std::this_thread::yield();
+        std::thread director([&] {
+            while (m_Manager->ReadyWaiters() < 1 && !guard.Fired()) std::this_thread::yield();
+            m_Manager->UnloadUnflaggedFiles();
+            GatedWakeAsset::open[1].store(true);
+        });
+        Object* paused = nullptr;
+        bool reloaded = false;
+        if (reload) {
+            reloaded = m_Manager->ReloadFromDisk(live);
+        } else {
+            paused = m_Manager->LoadObject(outerID);
+        }
+        director.join();
+        waking.join();
+        m_Manager->IntegrateAllLoadedObjects();
+        MidReadResolvingAsset::resolveMidRead[0].store(0);
+
+        EXPECT_FALSE(guard.Fired());
+        EXPECT_EQ(nullptr, paused);
+        EXPECT_FALSE(reloaded);
+        EXPECT_EQ(reload ? 1 : 0, std::count(reports.messages().begin(), reports.messages().end(),
+                                             "Trying to reload asset but its file was closed during the read"));
+        EXPECT_EQ(live, Object::LookupObjectById(outerID));
+        if (reload) {
+            EXPECT_TRUE(m_Manager->ReloadFromDisk(live));
+        } else {
+            live = m_Manager->LoadObject(outerID);
+        }
+        ASSERT_NE(nullptr, live);
+        EXPECT_EQ(linkedID, static_cast<StoredAsset*>(live)->link.GetInstanceID());
+    }
+}
+
+// A read of one manager's file asks, in the middle, another manager for an object of its own:
+// the other manager's load does not take the first one's read, of a file it does not have,
+// for a read of its own whose file went.
+TEST_F(ThreadedLoadingTest, AReadOfOneManagerNestedInAnothersIsNotTakenForTheOthersOwn) {
+    SerializedFileWriter outer(9, false);
+    MidReadResolvingAsset* resolving = CreateObjectAtRuntime<MidReadResolvingAsset>();
+    resolving->number = 3;
+    outer.AddObject(1, *resolving, 0, true);
+    DeleteObjectNow(resolving);
+    const std::string outerDisk = m_Folder.write("outer-first.bundle", BytesAsString(outer.Write()));
+    SerializedFileWriter inner(9, false);
+    StoredAsset* plain = MakeStoredAsset(44, "plain");
+    inner.AddObject(1, *plain, 0, true);
+    DeleteObjectNow(plain);
+    const std::string innerPath = m_Folder.write("inner-second.assets", BytesAsString(inner.Write()));
+    // A stream: its generation has moved once, which the other manager's files have not.
+    ASSERT_TRUE(m_Manager->LoadExternalStream("CAB-first", outerDisk, 0, 0));
+    const InstanceID outerID = m_Manager->GetInstanceIDFromPathAndPathID("CAB-first", 1);
+
+    // The newer manager is the one the objects' lookups ask; its ids lie past the first's.
+    auto second = std::make_unique<InspectableManager>(0, 2);
+    for (int pathID = 1; pathID <= 50; ++pathID) second->GetInstanceIDFromPathAndPathID("unused-ids", pathID);
+    const InstanceID innerID = second->GetInstanceIDFromPathAndPathID(innerPath, 1);
+    ASSERT_GT(innerID, outerID + 20);
+    MidReadResolvingAsset::resolveMidRead[3].store(innerID);
+    Object* read = m_Manager->LoadObject(outerID);
+    MidReadResolvingAsset::resolveMidRead[3].store(0);
+
+    EXPECT_NE(nullptr, read);
+    StoredAsset* nested = static_cast<StoredAsset*>(Object::LookupObjectById(innerID));
+    ASSERT_NE(nullptr, nested);
+    EXPECT_EQ(44, nested->number);
+    DeleteObjectNow(nested);
+    if (read) DeleteObjectNow(read);
+    second.reset();
+    SetPersistentObjectSource(m_Manager.get());
+}
+
+// Two reads, each of its own file, wait in the middle for an object another thread wakes and
+// lend the main lock: the main thread's first, then another thread's. The first is let go
+// while the second still waits. Each read converts its references against its own file.
+TEST_F(ThreadedLoadingTest, TwoReadsThatLendTheLockEachConvertTheirReferencesAgainstTheirOwnFile) {
+    auto writeGated = [&](const std::string& name, int gate) {
+        SerializedFileWriter writer(9, false);
+        GatedWakeAsset* held = CreateObjectAtRuntime<GatedWakeAsset>();
+        held->number = gate;
+        writer.AddObject(1, *held, 0, true);
+        DeleteObjectNow(held);
+        return m_Folder.write(name, BytesAsString(writer.Write()));
+    };
+    auto writeOuter = [&](const std::string& name, int slot) {
+        SerializedFileWriter writer(9, false);
+        MidReadResolvingAsset* resolving = CreateObjectAtRuntime<MidReadResolvingAsset>();
+        resolving->number = slot;
+        resolving->link = PPtr<Object>(-92);
+        writer.SetReference(-92, 0, 2);
+        StoredAsset* plain = MakeStoredAsset(slot * 10, "plain");
+        writer.AddObject(1, *resolving, 0, true);
+        writer.AddObject(2, *plain, 1, true);
+        DeleteObjectNow(resolving);
+        DeleteObjectNow(plain);
+        return m_Folder.write(name, BytesAsString(writer.Write()));
+    };
+    const std::string firstGated = writeGated("gate1.assets", 1);
+    const std::string secondGated = writeGated("gate3.assets", 3);
+    const std::string mainOuter = writeOuter("main-outer.assets", 0);
+    const std::string otherOuter = writeOuter("other-outer.assets", 2);
+    MidReadResolvingAsset::resolveMidRead[0].store(m_Manager->GetInstanceIDFromPathAndPathID(firstGated, 1));
+    MidReadResolvingAsset::resolveMidRead[2].store(m_Manager->GetInstanceIDFromPathAndPathID(secondGated, 1));
+    const InstanceID mainLinked = m_Manager->GetInstanceIDFromPathAndPathID(mainOuter, 2);
+    const InstanceID otherLinked = m_Manager->GetInstanceIDFromPathAndPathID(otherOuter, 2);
+
+    GatedWakeAsset::open[1].store(false);
+    GatedWakeAsset::open[3].store(false);
+    HoldGuard firstGuard(GatedWakeAsset::open[1]);
+    HoldGuard secondGuard(GatedWakeAsset::open[3]);
+    std::thread firstWaking([&] { m_Manager->LoadFileObjectsInBackground(firstGated, nullptr, nullptr, -1, false, nullptr); });
+    std::thread secondWaking([&] { m_Manager->LoadFileObjectsInBackground(secondGated, nullptr, nullptr, -1, false, nullptr); });
+    while (!GatedWakeAsset::waking[1].load() || !GatedWakeAsset::waking[3].load()) std::this_thread::yield();
+    Object* otherRead = nullptr;
+    std::thread other;
+    std::thread director([&] {
+        while (m_Manager->ReadyWaiters() < 1 && !firstGuard.Fired()) std::this_thread::yield();
+        other = std::thread([&] { otherRead = m_Manager->ReadObjectOffMainThread(m_Manager->GetInstanceIDFromPathAndPathID(otherOuter, 1)); });
+        while (m_Manager->ReadyWaiters() < 2 && !firstGuard.Fired()) std::this_thread::yield();
+        GatedWakeAsset::open[1].store(true);
+    });
+    Object* mainRead = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(mainOuter, 1));
+    GatedWakeAsset::open[3].store(true);
+    director.join();
+    other.join();
+    firstWaking.join();
+    secondWaking.join();
+    m_Manager->IntegrateAllLoadedObjects();
+
+    EXPECT_FALSE(firstGuard.Fired());
+    ASSERT_NE(nullptr, mainRead);
+    ASSERT_NE(nullptr, otherRead);
+    EXPECT_EQ(mainLinked, static_cast<StoredAsset*>(mainRead)->link.GetInstanceID());
+    EXPECT_EQ(otherLinked, static_cast<StoredAsset*>(otherRead)->link.GetInstanceID());
 }
