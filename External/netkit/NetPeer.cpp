@@ -68,7 +68,7 @@ bool NetPeer::IsKitNoticeId(uint8_t id) {
 
 void NetPeer::WriteRemoteLines(const std::vector<LogLimiter::Line>& lines) {
     for (const LogLimiter::Line& line : lines) {
-        LogKitError("%s", line.text.c_str());
+        LogOwnKitError("%s", line.text.c_str());
     }
 }
 

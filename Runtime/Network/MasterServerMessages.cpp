@@ -109,7 +109,7 @@ bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType,
     NetKit::BitStream in(data, size * 8);
     in.IgnoreBits(8);
     NetKit::DatabaseTable table;
-    if (!NetKit::TableSerializer::DeserializeTable(in, table)) {
+    if (!NetKit::TableSerializer::DeserializeTable(in, table, &faults.tableRefusal)) {
         return false;
     }
     for (const NetKit::DatabaseRow& row : table.rows) {

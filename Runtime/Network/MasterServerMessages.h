@@ -34,6 +34,8 @@ struct HostListFaults {
     int malformedRows = 0;
     int badAddressRows = 0;
     size_t firstBadAddressSize = 0;
+    // Why the table itself was refused, when it was too large for its packet.
+    std::string tableRefusal;
 };
 
 // The rows of a 78 as host entries of the game type, in table order; a malformed row is left

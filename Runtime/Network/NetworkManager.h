@@ -156,7 +156,8 @@ public:
     void SendRPCToTarget(const char* name, const PlayerTable& entry, const NetKit::BitStream& stream, int group);
     void RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
                   const NetKit::SystemAddress& sender, uint64_t timestamp, const NetKit::BitStream& stream);
-    void RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target);
+    void RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target,
+                          const NetKit::SystemAddress& sender);
     void AddRPCToBuffer(const char* name, NetworkPlayer sender, const NetworkViewID& viewID, int group,
                         const NetKit::BitStream& stream);
     void SendBufferedRPCs(const PlayerTable& player);
@@ -225,32 +226,45 @@ public:
     void SetMasterServerAddress(const NetKit::SystemAddress& address) { m_MasterServerID = address; }
     void SetOldMasterServerAddress(const NetKit::SystemAddress& address) { m_OldMasterServerID = address; }
 
+    // How a line of the limiter is written: an error, a plain log, or a log shown only from the
+    // informational or the full debug level on (it then costs nothing below that level).
+    enum RemoteLineStyle { kRemoteError, kRemotePlain, kRemoteInfo, kRemoteDetail };
     // The one way a line that a remote system can cause reaches the log, through the kit's
     // limiter: the first of each peer and kind is logged, the repeats are counted and told
     // when the entry logs again or is forgotten, and each kind logs only a few new peers a
     // while. A sender with no connection may be forged: pass the unassigned address, which
     // keys the line by its kind alone. A link that is not a player's is keyed by its host, so
     // a host back on ever new ports is not heard anew. `makeText()` gives the line and runs
-    // only when it is written. A plain line is a log, not an error.
+    // only when it is written.
     template <typename MakeText, typename = decltype(std::declval<MakeText&>()())>
-    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, MakeText&& makeText, bool plain = false) {
-        LogServiceLine(RemoteLineKey(peer), kind, makeText, plain);
+    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, MakeText&& makeText,
+                    RemoteLineStyle style = kRemoteError) {
+        if (!IsRemoteStyleShown(style)) return;
+        // This peer's own call reaching a handler (its own instantiate, say) is told every time.
+        if (m_Peer->IsActive() && peer == m_Peer->GetInternalID()) {
+            WriteRemoteLines({NetKit::LogLimiter::Line{style, makeText()}});
+            return;
+        }
+        LogServiceLine(RemoteLineKey(peer), kind, makeText, style);
     }
     // The same for a service this peer chose (the master server): keyed by its own address.
     template <typename MakeText, typename = decltype(std::declval<MakeText&>()())>
     void LogServiceLine(const NetKit::SystemAddress& service, const char* kind, MakeText&& makeText,
-                        bool plain = false) {
+                        RemoteLineStyle style = kRemoteError) {
+        if (!IsRemoteStyleShown(style)) return;
         std::vector<NetKit::LogLimiter::Line> lines;
-        m_RemoteLines.Note(service, kind, plain ? 1 : 0, m_Peer->GetTime(), lines, makeText);
+        m_RemoteLines.Note(service, kind, style, m_Peer->GetTime(), lines, makeText);
         if (!lines.empty()) WriteRemoteLines(lines);
     }
-    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const char* line, bool plain = false) {
+    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const char* line,
+                    RemoteLineStyle style = kRemoteError) {
         LogRefusal(
-            peer, kind, [line] { return std::string(line); }, plain);
+            peer, kind, [line] { return std::string(line); }, style);
     }
-    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const std::string& line, bool plain = false) {
+    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const std::string& line,
+                    RemoteLineStyle style = kRemoteError) {
         LogRefusal(
-            peer, kind, [&line] { return line; }, plain);
+            peer, kind, [&line] { return line; }, style);
     }
     // Tells the counts of a link's lines not logged, and forgets the link; its host's entries
     // stay until shutdown.
@@ -259,10 +273,12 @@ public:
     // Links that have a kit connection but have not joined.
     size_t GetUnjoinedLinkCount() const { return m_UnjoinedLinks.size(); }
 
-    // The manager's three log levels.
-    void NetworkError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
-    void NetworkInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
-    void NetworkLog(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // The manager's three log levels, for lines this peer causes itself: its start-up, its
+    // settings and its scripts' calls. Never for what a remote sent (LogRefusal); the source
+    // check of the network's handler files holds each use to such a function.
+    void LogOwnError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void LogOwnInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void LogOwnDetail(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     // Every active game object hears the message; the int is sent when the message takes one.
     static void SendMessageToEveryone(const class MessageIdentifier& message, int parameter);
@@ -279,6 +295,10 @@ public:
     void DisconnectedFromServer(int reason);
 
 private:
+    bool IsRemoteStyleShown(RemoteLineStyle style) const {
+        return (style != kRemoteInfo || m_DebugLevel >= kNetworkLogInformational) &&
+               (style != kRemoteDetail || m_DebugLevel >= kNetworkLogFull);
+    }
     void WriteRemoteLines(const std::vector<NetKit::LogLimiter::Line>& lines) const;
     void FlushRemoteLines();
     NetKit::SystemAddress RemoteLineKey(const NetKit::SystemAddress& peer);

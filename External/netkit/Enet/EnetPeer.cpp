@@ -246,7 +246,7 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
     const size_t allocated = std::min<size_t>(slots + kSpareSlots, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     ENetHost* host = enet_host_create(&address, allocated, kChannels, 0, 0);
     if (host == nullptr) {
-        LogKitError("could not open a socket on port %u", localPort);
+        LogOwnKitError("could not open a socket on port %u", localPort);
         return false;
     }
     host->peerCount = slots;
@@ -395,7 +395,7 @@ void EnetPeer::SetMaximumIncomingConnections(unsigned count) {
     m_MaxSystems = std::max(m_MaxSystems, systems);
     const size_t wanted = std::max<size_t>(m_Host->peerCount, static_cast<size_t>(m_MaxSystems) + 1 + kHandshakePlaces);
     if (wanted > m_SlotsAllocated) {
-        LogKitError("cannot take %u connections after start: room for %zu slots", count, m_SlotsAllocated);
+        LogOwnKitError("cannot take %u connections after start: room for %zu slots", count, m_SlotsAllocated);
     }
     m_Host->peerCount = std::min(wanted, m_SlotsAllocated);
 }

@@ -269,11 +269,13 @@ TEST_F(NetworkBufferLimitTest, OneClientsBufferedCallsAreBoundedInCountAndBytes)
         peers.Use(0).SetLimits(c.limits);
         peers.Manager(2).SetDebugLevel(kNetworkLogFull);
         ReportRecorder reports;
+        const RemoteLineCounter received(peers.Manager(2), peers.Manager(0).GetPeer().GetInternalID(), "received call",
+                                         "Received RPC 'Hit'- mode 1 - sender 10.0.0.1");
         SendBuffered(1, c.sent, c.payload);
         peers.Frames(5);
         EXPECT_EQ(c.kept, BufferedFrom(1));
         // What the server did not keep still reaches the players present, as the sender ran it.
-        EXPECT_EQ(c.sent, CountReports(reports, "Received RPC 'Hit'- mode 1 - sender 10.0.0.1"));
+        EXPECT_EQ(c.sent, received.Count(reports));
         if (c.report != nullptr) {
             EXPECT_EQ(1, CountReports(reports, c.report));
         }
