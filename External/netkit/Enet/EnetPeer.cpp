@@ -132,11 +132,6 @@ ENetPeer* ConnectWithToken(ENetHost* host, ENetPeer* peer, uint32_t token) {
     return enet_host_connect(host, &address, channels, token);
 }
 
-uint64_t ClosingBound(const ENetPeer* peer) {
-    const uint64_t trips = 4 * static_cast<uint64_t>(peer->roundTripTime);
-    return std::min(std::max(trips, EnetPeer::kClosingMinimumMs), EnetPeer::kClosingMaximumMs);
-}
-
 int ENET_CALLBACK InterceptRaw(ENetHost* host, ENetEvent*) {
     return t_ServicingPeer != nullptr ? t_ServicingPeer->InterceptDatagram(host) : 0;
 }
@@ -331,7 +326,7 @@ bool EnetPeer::Connect(const std::string& host, uint16_t port, const char* passw
     }
     // The peer's own connections keep their places: a table full of links that have not
     // joined makes room for them.
-    MakeRoomForConnect(0);
+    MakeRoomForConnect(0, true);
     const ENetAddress address = ToEnet(target);
     ENetPeer* peer = enet_host_connect(m_Host, &address, kChannels, 0);
     if (peer == nullptr) {
@@ -408,6 +403,19 @@ size_t EnetPeer::GetSlotCount() const {
 size_t EnetPeer::GetClosingCount() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Closing.size();
+}
+
+size_t EnetPeer::GetClosingPastTripCount() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const uint64_t now = NetKit::GetTime();
+    return static_cast<size_t>(std::count_if(m_Closing.begin(), m_Closing.end(), [&](const auto& entry) {
+        return RefusalHadItsTrip(entry.first, entry.second, now);
+    }));
+}
+
+void EnetPeer::SetClosingTimes(const ClosingTimes& times) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_ClosingTimes = times;
 }
 
 uint32_t EnetPeer::TokenFor(const SystemAddress& address, uint64_t ageMs) const {
@@ -743,7 +751,33 @@ bool EnetPeer::HasFreeSlot() const {
 
 void EnetPeer::StartClosing(ENetPeer* peer, const SystemAddress& address) {
     m_Handshakes.erase(peer);
-    m_Closing[peer] = {address, peer->connectID, NetKit::GetTime() + ClosingBound(peer)};
+    m_Closing[peer] = {address, peer->connectID, NetKit::GetTime()};
+}
+
+uint64_t EnetPeer::ClosingDeadline(const ENetPeer* peer, const Closing& closing) const {
+    const uint64_t trips = 4 * static_cast<uint64_t>(peer->roundTripTime);
+    return closing.sentAt + std::min(std::max(trips, m_ClosingTimes.minimumMs), m_ClosingTimes.maximumMs);
+}
+
+bool EnetPeer::RefusalHadItsTrip(const ENetPeer* peer, const Closing& closing, uint64_t now) const {
+    const uint64_t trip = std::max<uint64_t>(peer->roundTripTime, m_ClosingTimes.refusalTripMinimumMs);
+    return now >= std::min(closing.sentAt + trip, ClosingDeadline(peer, closing));
+}
+
+template <typename Eligible>
+bool EnetPeer::GiveUpClosing(Eligible&& eligible) {
+    auto chosen = m_Closing.end();
+    for (auto it = m_Closing.begin(); it != m_Closing.end(); ++it) {
+        if (eligible(*it) && (chosen == m_Closing.end() || it->second.sentAt < chosen->second.sentAt)) {
+            chosen = it;
+        }
+    }
+    if (chosen == m_Closing.end()) {
+        return false;
+    }
+    enet_peer_reset(chosen->first);
+    m_Closing.erase(chosen);
+    return true;
 }
 
 void EnetPeer::TrackClosing(uint64_t now) {
@@ -754,7 +788,7 @@ void EnetPeer::TrackClosing(uint64_t now) {
             it = m_Closing.erase(it);
             continue;
         }
-        if (now >= it->second.deadline) {
+        if (now >= ClosingDeadline(peer, it->second)) {
             enet_peer_reset(peer);
             it = m_Closing.erase(it);
             continue;
@@ -839,7 +873,7 @@ void EnetPeer::DropHandshake(ENetPeer* peer, const char* why) {
     enet_peer_reset(peer);
 }
 
-bool EnetPeer::MakeRoomForConnect(uint32_t host) {
+bool EnetPeer::MakeRoomForConnect(uint32_t host, bool own) {
     if (HasFreeSlot()) {
         return true;
     }
@@ -849,16 +883,9 @@ bool EnetPeer::MakeRoomForConnect(uint32_t host) {
     if (HasFreeSlot()) {
         return true;
     }
-    // Every slot is counted: a link already closed gives its slot back first.
-    auto closing = m_Closing.end();
-    for (auto it = m_Closing.begin(); it != m_Closing.end(); ++it) {
-        if (closing == m_Closing.end() || it->second.deadline < closing->second.deadline) {
-            closing = it;
-        }
-    }
-    if (closing != m_Closing.end()) {
-        enet_peer_reset(closing->first);
-        m_Closing.erase(closing);
+    // Every slot is counted: a link already closed gives its slot back first, once its refusal
+    // has had a round trip to arrive in; before that its player would never hear it.
+    if (GiveUpClosing([&](const auto& entry) { return RefusalHadItsTrip(entry.first, entry.second, now); })) {
         return true;
     }
     // Then the oldest half-open one, a handshake or a link that has not said hello; of a host
@@ -903,6 +930,12 @@ bool EnetPeer::MakeRoomForConnect(uint32_t host) {
             return true;
         }
     }
+    // This peer's own connection (master server, proxy) matters more than a refusal in flight;
+    // anyone else waits for the slot, which comes back within the closing bound.
+    if (own && GiveUpClosing([](const auto&) { return true; })) {
+        return true;
+    }
+    ++m_RoomlessConnects;
     return false;
 }
 

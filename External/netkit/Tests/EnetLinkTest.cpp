@@ -123,6 +123,23 @@ public:
         ENetAddress bound;
         return enet_socket_get_address(m_Host->socket, &bound) == 0 ? bound.port : 0;
     }
+    // Reads what has arrived and throws it away, as a lossy path would.
+    void LoseWhatArrives() {
+        ENetAddress from;
+        uint8_t datagram[ENET_PROTOCOL_MAXIMUM_MTU];
+        ENetBuffer buffer;
+        buffer.data = datagram;
+        buffer.dataLength = sizeof(datagram);
+        while (enet_socket_receive(m_Host->socket, &from, &buffer, 1) > 0) {
+        }
+    }
+    void SendHello(ENetPeer* peer) {
+        HelloFrame hello;
+        hello.senderTime = NetKit::GetTime();
+        BitStream frame;
+        WriteHello(hello, frame);
+        Send(peer, frame.GetData(), frame.GetNumberOfBytesUsed());
+    }
     ENetPeer* ConnectWithoutWaiting(uint16_t port) {
         ENetAddress address;
         enet_address_set_host(&address, "127.0.0.1");
@@ -546,37 +563,122 @@ TEST(EnetLinkTest, AConnectWithAnotherSourcesTokenIsChallenged) {
     EXPECT_GE(server->GetChallengeCount(), 1u);
 }
 
-// A link the kit closes holds its slot only until its refusal is through: when the other side
-// never answers, the slot comes back within the bound, and meanwhile a player's connect takes it.
-TEST(EnetLinkTest, ALinkClosedByTheKitGivesItsSlotBackWithinTheBound) {
-    auto server = std::make_unique<EnetPeer>(600000);
-    ASSERT_TRUE(server->Startup(1, 1, 0));
-    server->SetMaximumIncomingConnections(1);
-    const size_t slots = server->GetSlotCount();
-    std::vector<std::unique_ptr<RawHost>> mute;
-    for (size_t i = 0; i < slots; ++i) {
-        mute.push_back(std::make_unique<RawHost>(("127.0.2." + std::to_string(i + 1)).c_str()));
-        ASSERT_NE(mute.back()->Connect(PortOf(*server)), nullptr) << i;
+// Every packet that has arrived at the peer, without waiting; true when one of them has the id.
+bool Drain(NetPeer& peer, uint8_t id) {
+    bool seen = false;
+    while (Packet* packet = peer.Receive()) {
+        seen = seen || (packet->length > 0 && packet->data[0] == id);
+        peer.DeallocatePacket(packet);
     }
-    // The server closes each (once it has taken the link), and none of them ever answers again.
+    return seen;
+}
+
+// Fills every slot of the server with links it closed and whose other side never answers.
+std::vector<std::unique_ptr<RawHost>> FillWithClosingLinks(EnetPeer& server, const char* subnet) {
+    std::vector<std::unique_ptr<RawHost>> mute;
+    const size_t slots = server.GetSlotCount();
+    for (size_t i = 0; i < slots; ++i) {
+        mute.push_back(std::make_unique<RawHost>((subnet + std::to_string(i + 1)).c_str()));
+        EXPECT_NE(mute.back()->Connect(PortOf(server)), nullptr) << i;
+    }
     const uint64_t until = NetKit::GetTime() + kBudgetMs;
-    while (server->GetClosingCount() < slots && NetKit::GetTime() < until) {
+    while (server.GetClosingCount() < slots && NetKit::GetTime() < until) {
         for (const auto& host : mute) {
-            server->CloseConnection(host->Address(), true);
+            server.CloseConnection(host->Address(), true);
         }
         NetKit::Sleep(2);
     }
-    ASSERT_EQ(slots, server->GetClosingCount());
-    // A player's connect takes a closing slot at once.
+    EXPECT_EQ(slots, server.GetClosingCount());
+    return mute;
+}
+
+// A link the kit closes holds its slot until its refusal has had a round trip to arrive in: a
+// connect meanwhile finds no room; once the trip is past, a connect takes the slot at once; and
+// when the other side never answers, every slot comes back within the bound.
+TEST(EnetLinkTest, AClosingLinkGivesItsSlotToAConnectOnlyOnceItsRefusalHadItsRoundTrip) {
+    auto server = std::make_unique<EnetPeer>(600000);
+    ASSERT_TRUE(server->Startup(1, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    // The refusals stay in flight, and their slots held, until the test lets them go.
+    EnetPeer::ClosingTimes held;
+    held.minimumMs = held.maximumMs = held.refusalTripMinimumMs = 600000;
+    server->SetClosingTimes(held);
+    const auto mute = FillWithClosingLinks(*server, "127.0.2.");
+    const size_t slots = server->GetSlotCount();
+
+    auto early = NetKit::CreatePeer();
+    ASSERT_TRUE(early->Startup(2, 1, 0));
+    ASSERT_TRUE(early->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (server->GetRoomlessConnectCount() == 0 && NetKit::GetTime() < until) {
+        NetKit::Sleep(2);
+    }
+    ASSERT_EQ(1u, server->GetRoomlessConnectCount());
+    EXPECT_EQ(slots, server->GetClosingCount());
+    EXPECT_FALSE(Drain(*early, ConnectionRequestAccepted));
+    early->Shutdown(0);
+
+    // Past its round trip (as ENet measured it), a closing slot is the connect's at once.
+    EnetPeer::ClosingTimes trip = held;
+    trip.refusalTripMinimumMs = 0;
+    server->SetClosingTimes(trip);
+    while (server->GetClosingPastTripCount() == 0 && NetKit::GetTime() < until) {
+        NetKit::Sleep(2);
+    }
+    ASSERT_GE(server->GetClosingPastTripCount(), 1u);
     auto client = NetKit::CreatePeer();
     ASSERT_TRUE(client->Startup(2, 1, 0));
     ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
     EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
-    // The rest come back by themselves.
+    EXPECT_EQ(slots - 1, server->GetClosingCount());
+
+    // The rest come back by themselves within the bound.
+    server->SetClosingTimes(EnetPeer::ClosingTimes());
     while (server->GetClosingCount() > 0 && NetKit::GetTime() < until) {
         NetKit::Sleep(5);
     }
     EXPECT_EQ(0u, server->GetClosingCount());
+}
+
+// A player refused by a full server hears why even when its refusal is lost once and a burst
+// of connects needs every place at that moment: the refused link's slot is not theirs to take
+// before the refusal had its round trip, and the refusal is sent again.
+TEST(EnetLinkTest, ARefusalInFlightReachesItsPlayerThroughABurstOfConnects) {
+    auto server = std::make_unique<EnetPeer>(600000);
+    ASSERT_TRUE(server->Startup(1, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    EnetPeer::ClosingTimes held;
+    held.minimumMs = held.maximumMs = held.refusalTripMinimumMs = 600000;
+    server->SetClosingTimes(held);
+    auto player = NetKit::CreatePeer();
+    ASSERT_TRUE(player->Startup(2, 1, 0));
+    ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    ASSERT_TRUE(Receive(*player, ConnectionRequestAccepted));
+
+    RawHost refused("127.0.5.1");
+    ENetPeer* link = refused.Connect(PortOf(*server));
+    ASSERT_NE(link, nullptr);
+    refused.SendHello(link);
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (server->GetClosingCount() == 0 && NetKit::GetTime() < until) {
+        NetKit::Sleep(1);
+    }
+    ASSERT_EQ(1u, server->GetClosingCount());
+    // Its refusal is lost on the way while the burst takes every place there is and more.
+    std::vector<std::unique_ptr<RawHost>> burst;
+    const size_t places = server->GetSlotCount() + 2;
+    for (size_t i = 0; i < places; ++i) {
+        refused.LoseWhatArrives();
+        burst.push_back(std::make_unique<RawHost>(("127.0.6." + std::to_string(i + 1)).c_str()));
+        burst.back()->ConnectWithoutWaiting(PortOf(*server));
+        burst.back()->WaitFor(ENET_EVENT_TYPE_CONNECT);
+    }
+    refused.LoseWhatArrives();
+    EXPECT_GE(server->GetDroppedHandshakeCount(), 1u);
+    EXPECT_EQ(1u, server->GetClosingCount());
+    std::vector<uint8_t> heard;
+    ASSERT_TRUE(refused.WaitFor(ENET_EVENT_TYPE_RECEIVE, link, nullptr, &heard));
+    EXPECT_EQ((std::vector<uint8_t>{FrameRefuse, NoFreeIncomingConnections}), heard);
 }
 
 // Raising the maximum connections after start raises ENet's table and the systems too: the
