@@ -236,7 +236,7 @@ bool NetPeer::Send(const BitStream& stream, PacketPriority priority, PacketRelia
 
 bool NetPeer::Send(const uint8_t* data, size_t size, PacketPriority, PacketReliability reliability, int channel,
                    const SystemAddress& address, bool broadcast) {
-    if (size == 0 || !IsActive()) {
+    if (size == 0 || size > GetMaximumFrameBytes() || !IsActive()) {
         return false;
     }
     return SendFrame(data, size, reliability, channel, address, broadcast);
@@ -292,6 +292,13 @@ void NetPeer::WriteProxyCall(uint8_t proxyId, const SystemAddress& target, const
     }
     WriteRpcMessage(name, parameters.GetData(), static_cast<uint32_t>(parameters.GetNumberOfBitsUsed()), timestamp,
                     out);
+}
+
+size_t NetPeer::ProxyCallBytes(uint8_t proxyId, const SystemAddress& target, const std::string& name,
+                               const BitStream& parameters, const uint64_t* timestamp) {
+    BitStream message;
+    WriteProxyCall(proxyId, target, name, parameters, timestamp, message);
+    return message.GetNumberOfBytesUsed();
 }
 
 bool NetPeer::RpcViaProxy(uint8_t proxyId, const SystemAddress& target, const std::string& name,

@@ -158,6 +158,10 @@ public:
                   const NetKit::SystemAddress& sender, uint64_t timestamp, const NetKit::BitStream& stream);
     void RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target,
                           const NetKit::SystemAddress& sender);
+    // False, with a line for the sender, when the relayed frame (through the proxy when
+    // `proxied`) would pass the kit's packet limit.
+    bool RelayedCallFits(const char* name, const NetKit::BitStream& stream, const uint64_t* timestamp,
+                         const NetKit::SystemAddress& sender, bool proxied);
     void AddRPCToBuffer(const char* name, NetworkPlayer sender, const NetworkViewID& viewID, int group,
                         const NetKit::BitStream& stream);
     void SendBufferedRPCs(const PlayerTable& player);

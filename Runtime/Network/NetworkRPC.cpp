@@ -421,8 +421,30 @@ void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& v
         kRemoteDetail);
     if (!IsServer()) return;
     const int target = mode & 3;
-    if (target == kTargetOthers || target == kTargetAll) SendRPCToPlayers(name, stream, sender, &timestamp, group);
+    const bool toPlayers = target == kTargetOthers || target == kTargetAll;
+    if (!toPlayers && (mode & kRPCBuffered) == 0) return;
+    // What no player's link would take is neither sent nor kept for later joiners.
+    const bool anyRelayed =
+        std::any_of(m_Players.begin(), m_Players.end(), [&](const PlayerTable& entry) { return entry.relayed; });
+    if (!RelayedCallFits(name, stream, &timestamp, sender, anyRelayed)) return;
+    if (toPlayers) SendRPCToPlayers(name, stream, sender, &timestamp, group);
     if (mode & kRPCBuffered) AddRPCToBuffer(name, GetIndexFromSystemAddress(sender), viewID, group, stream);
+}
+
+bool NetworkManager::RelayedCallFits(const char* name, const NetKit::BitStream& stream, const uint64_t* timestamp,
+                                     const NetKit::SystemAddress& sender, bool proxied) {
+    const size_t limit = m_Peer->GetMaximumFrameBytes();
+    // The proxy's wrapping (its id and the player's address) is the same size whoever it is for.
+    const size_t bytes = NetKit::NetPeer::ProxyCallBytes(
+        NetMsg::ProxyToClient, proxied ? sender : NetKit::UNASSIGNED_SYSTEM_ADDRESS, name, stream, timestamp);
+    if (bytes <= limit) return true;
+    LogRefusal(sender, "relay oversize", [&] {
+        return FormatString(
+            "Network: refused to relay the call '%s' from %s: its %zu bytes would pass the packet "
+            "limit of %zu",
+            name, sender.ToString().c_str(), bytes, limit);
+    });
+    return false;
 }
 
 void NetworkManager::RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target,
@@ -435,6 +457,7 @@ void NetworkManager::RelayRPCToPlayer(const char* name, const NetKit::BitStream&
         return;
     }
     const uint64_t now = m_Peer->GetTime();
+    if (!RelayedCallFits(name, stream, &now, sender, entry->relayed)) return;
     bool sent = false;
     if (entry->relayed) {
         LogRefusal(

@@ -216,7 +216,9 @@ int HostServiceGuarded(EnetPeer* self, ENetHost* host, ENetEvent* event) {
 EnetPeer::EnetPeer(uint64_t helloTimeoutMs, size_t maxPacketBytes, size_t maxUnreadBytes)
     : m_HelloTimeoutMs(helloTimeoutMs),
       m_MaxPacketBytes(maxPacketBytes),
-      m_MaxUnreadBytes(maxUnreadBytes != 0 ? maxUnreadBytes : kMaxUnreadBytes + 2 * maxPacketBytes) {}
+      m_MaxUnreadBytes(maxUnreadBytes != 0 ? maxUnreadBytes : kMaxUnreadBytes + 2 * maxPacketBytes) {
+    SetMaximumFrameBytes(maxPacketBytes);
+}
 
 EnetPeer::~EnetPeer() {
     Shutdown(0);
