@@ -753,24 +753,46 @@ bool EnetPeer::HasFreeSlot() const {
 
 void EnetPeer::StartClosing(ENetPeer* peer, const SystemAddress& address) {
     m_Handshakes.erase(peer);
-    m_Closing[peer] = {address, peer->connectID, NetKit::GetTime()};
+    m_Closing[peer] = {address, peer->connectID, NetKit::GetTime(), 0};
 }
 
 uint64_t EnetPeer::ClosingDeadline(const ENetPeer* peer, const Closing& closing) const {
     const uint64_t trips = 4 * static_cast<uint64_t>(peer->roundTripTime);
-    return closing.sentAt + std::min(std::max(trips, m_ClosingTimes.minimumMs), m_ClosingTimes.maximumMs);
+    return closing.closedAt + std::min(std::max(trips, m_ClosingTimes.minimumMs), m_ClosingTimes.maximumMs);
 }
 
 bool EnetPeer::RefusalHadItsTrip(const ENetPeer* peer, const Closing& closing, uint64_t now) const {
-    const uint64_t trip = std::max<uint64_t>(peer->roundTripTime, m_ClosingTimes.refusalTripMinimumMs);
-    return now >= std::min(closing.sentAt + trip, ClosingDeadline(peer, closing));
+    const uint64_t deadline = ClosingDeadline(peer, closing);
+    if (closing.sentAt == 0) {
+        return now >= deadline;
+    }
+    // ENet sends a lost refusal again once its retransmission timeout (a round trip and four
+    // variances) is past; the copy then has a round trip to arrive in.
+    const uint64_t resend = 2 * static_cast<uint64_t>(peer->roundTripTime) +
+                            4 * static_cast<uint64_t>(peer->roundTripTimeVariance);
+    return now >= std::min(closing.sentAt + std::max(resend, m_ClosingTimes.refusalTripMinimumMs), deadline);
 }
+
+namespace {
+
+// Everything queued on the peer has gone out at least once.
+bool AllSentOnce(ENetPeer* peer) {
+    for (ENetListIterator it = enet_list_begin(&peer->outgoingCommands); it != enet_list_end(&peer->outgoingCommands);
+         it = enet_list_next(it)) {
+        if (reinterpret_cast<const ENetOutgoingCommand*>(it)->sendAttempts == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 template <typename Eligible>
 bool EnetPeer::GiveUpClosing(Eligible&& eligible) {
     auto chosen = m_Closing.end();
     for (auto it = m_Closing.begin(); it != m_Closing.end(); ++it) {
-        if (eligible(*it) && (chosen == m_Closing.end() || it->second.sentAt < chosen->second.sentAt)) {
+        if (eligible(*it) && (chosen == m_Closing.end() || it->second.closedAt < chosen->second.closedAt)) {
             chosen = it;
         }
     }
@@ -794,6 +816,9 @@ void EnetPeer::TrackClosing(uint64_t now) {
             enet_peer_reset(peer);
             it = m_Closing.erase(it);
             continue;
+        }
+        if (it->second.sentAt == 0 && AllSentOnce(peer)) {
+            it->second.sentAt = std::max<uint64_t>(now, 1);
         }
         ++it;
     }
@@ -888,6 +913,17 @@ bool EnetPeer::MakeRoomForConnect(uint32_t host, bool own) {
     // Every slot is counted: a link already closed gives its slot back first, once its refusal
     // has had a round trip to arrive in; before that its player would never hear it.
     if (GiveUpClosing([&](const auto& entry) { return RefusalHadItsTrip(entry.first, entry.second, now); })) {
+        return true;
+    }
+    // A host keeps only a few refusals protected: past that its oldest closing link gives way,
+    // so hosts holding many closing links cannot keep every slot from an honest connect.
+    std::map<uint32_t, unsigned> closingByHost;
+    for (const auto& entry : m_Closing) {
+        ++closingByHost[entry.second.address.binaryAddress];
+    }
+    if (GiveUpClosing([&](const auto& entry) {
+            return closingByHost[entry.second.address.binaryAddress] > kMaxHalfOpenPerHost;
+        })) {
         return true;
     }
     // Then the oldest half-open one, a handshake or a link that has not said hello; of a host

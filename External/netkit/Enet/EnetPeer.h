@@ -41,7 +41,9 @@ public:
     static constexpr unsigned kMaxChallengeAnswers = 8;
     // A link the kit closes keeps its slot until its refusal is through (four round trips,
     // within these bounds), then it is reset; meanwhile it counts against its host. It gives
-    // its place to a new connect only once its refusal has had a round trip to arrive in.
+    // its place to a new connect only once its refusal, lost once, has been sent again and had
+    // a round trip to arrive in; a host past its cap of half-open links keeps no more than that
+    // many refusals protected.
     static constexpr uint64_t kClosingMinimumMs = 250;
     static constexpr uint64_t kClosingMaximumMs = 2000;
     struct ClosingTimes {
@@ -150,7 +152,8 @@ private:
     struct Closing {
         SystemAddress address;
         uint32_t connectID = 0;
-        uint64_t sentAt = 0;  // when its refusal went out
+        uint64_t closedAt = 0;
+        uint64_t sentAt = 0;  // when its refusal first went out; 0 until then
     };
 
     void ServiceLoop();

@@ -124,14 +124,47 @@ public:
         return enet_socket_get_address(m_Host->socket, &bound) == 0 ? bound.port : 0;
     }
     // Reads what has arrived and throws it away, as a lossy path would.
-    void LoseWhatArrives() {
+    size_t LoseWhatArrives() {
         ENetAddress from;
         uint8_t datagram[ENET_PROTOCOL_MAXIMUM_MTU];
         ENetBuffer buffer;
         buffer.data = datagram;
         buffer.dataLength = sizeof(datagram);
+        size_t lost = 0;
         while (enet_socket_receive(m_Host->socket, &from, &buffer, 1) > 0) {
+            ++lost;
         }
+        return lost;
+    }
+    // A connect whose acknowledgements each wait `delayMs`: the server measures that round trip.
+    ENetPeer* ConnectSlowly(uint16_t port, unsigned delayMs) {
+        ENetPeer* peer = ConnectWithoutWaiting(port);
+        enet_host_flush(m_Host);
+        const uint64_t until = NetKit::GetTime() + kBudgetMs;
+        ENetEvent event;
+        while (peer != nullptr && NetKit::GetTime() < until) {
+            if (!HasArrived()) {
+                NetKit::Sleep(1);
+                continue;
+            }
+            NetKit::Sleep(delayMs);
+            while (enet_host_service(m_Host, &event, 0) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                    enet_host_flush(m_Host);
+                    return event.peer;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // A datagram waits to be read, without reading it.
+    bool HasArrived() const {
+        enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
+        return enet_socket_wait(m_Host->socket, &wait, 0) == 0 && (wait & ENET_SOCKET_WAIT_RECEIVE) != 0;
+    }
+    // One connect that carries the server's token for this host, sent once and never again.
+    void SendOneConnectWithToken(const EnetPeer& server) {
+        ConnectWithData(server.GetInternalID().port, server.TokenFor(Address()));
     }
     void SendHello(ENetPeer* peer) {
         HelloFrame hello;
@@ -563,16 +596,6 @@ TEST(EnetLinkTest, AConnectWithAnotherSourcesTokenIsChallenged) {
     EXPECT_GE(server->GetChallengeCount(), 1u);
 }
 
-// Every packet that has arrived at the peer, without waiting; true when one of them has the id.
-bool Drain(NetPeer& peer, uint8_t id) {
-    bool seen = false;
-    while (Packet* packet = peer.Receive()) {
-        seen = seen || (packet->length > 0 && packet->data[0] == id);
-        peer.DeallocatePacket(packet);
-    }
-    return seen;
-}
-
 // Fills every slot of the server with links it closed and whose other side never answers.
 std::vector<std::unique_ptr<RawHost>> FillWithClosingLinks(EnetPeer& server, const char* subnet) {
     std::vector<std::unique_ptr<RawHost>> mute;
@@ -606,17 +629,17 @@ TEST(EnetLinkTest, AClosingLinkGivesItsSlotToAConnectOnlyOnceItsRefusalHadItsRou
     const auto mute = FillWithClosingLinks(*server, "127.0.2.");
     const size_t slots = server->GetSlotCount();
 
-    auto early = NetKit::CreatePeer();
-    ASSERT_TRUE(early->Startup(2, 1, 0));
-    ASSERT_TRUE(early->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    // One connect, sent once: a retry would be a second connect finding no room.
+    RawHost early("127.0.2.250");
+    ASSERT_TRUE(early.IsOpen());
+    early.SendOneConnectWithToken(*server);
     const uint64_t until = NetKit::GetTime() + kBudgetMs;
     while (server->GetRoomlessConnectCount() == 0 && NetKit::GetTime() < until) {
         NetKit::Sleep(2);
     }
-    ASSERT_GE(server->GetRoomlessConnectCount(), 1u);
+    ASSERT_EQ(1u, server->GetRoomlessConnectCount());
     EXPECT_EQ(slots, server->GetClosingCount());
-    EXPECT_FALSE(Drain(*early, ConnectionRequestAccepted));
-    early->Shutdown(0);
+    EXPECT_FALSE(early.HasArrived());
 
     // Past its round trip (as ENet measured it), a closing slot is the connect's at once.
     EnetPeer::ClosingTimes trip = held;
@@ -630,7 +653,8 @@ TEST(EnetLinkTest, AClosingLinkGivesItsSlotToAConnectOnlyOnceItsRefusalHadItsRou
     ASSERT_TRUE(client->Startup(2, 1, 0));
     ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
     EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
-    EXPECT_LT(server->GetClosingCount(), slots);
+    EXPECT_EQ(slots - 1, server->GetClosingCount());
+    EXPECT_EQ(1u, server->GetRoomlessConnectCount());
 
     // The rest come back by themselves within the bound.
     server->SetClosingTimes(EnetPeer::ClosingTimes());
@@ -641,44 +665,81 @@ TEST(EnetLinkTest, AClosingLinkGivesItsSlotToAConnectOnlyOnceItsRefusalHadItsRou
 }
 
 // A player refused by a full server hears why even when its refusal is lost once and a burst
-// of connects needs every place at that moment: the refused link's slot is not theirs to take
-// before the refusal had its round trip, and the refusal is sent again.
-TEST(EnetLinkTest, ARefusalInFlightReachesItsPlayerThroughABurstOfConnects) {
+// of connects presses for every place until ENet sends it again: with the times a server runs
+// with, the refused link's slot is not theirs before the copy has had its chance.
+TEST(EnetLinkTest, ARefusalLostOnceReachesItsPlayerThroughABurstOfConnects) {
     auto server = std::make_unique<EnetPeer>(600000);
     ASSERT_TRUE(server->Startup(1, 1, 0));
     server->SetMaximumIncomingConnections(1);
-    EnetPeer::ClosingTimes held;
-    held.minimumMs = held.maximumMs = held.refusalTripMinimumMs = 600000;
-    server->SetClosingTimes(held);
     auto player = NetKit::CreatePeer();
     ASSERT_TRUE(player->Startup(2, 1, 0));
     ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
     ASSERT_TRUE(Receive(*player, ConnectionRequestAccepted));
 
+    // Its acknowledgements are slow: its round trip, and ENet's wait before a resend, are long
+    // enough for the burst to press for its slot in between.
     RawHost refused("127.0.5.1");
-    ENetPeer* link = refused.Connect(PortOf(*server));
+    ENetPeer* link = refused.ConnectSlowly(PortOf(*server), 200);
     ASSERT_NE(link, nullptr);
     refused.SendHello(link);
     const uint64_t until = NetKit::GetTime() + kBudgetMs;
-    while (server->GetClosingCount() == 0 && NetKit::GetTime() < until) {
+    size_t lost = 0;
+    while (lost == 0 && NetKit::GetTime() < until) {
+        lost = refused.LoseWhatArrives();
         NetKit::Sleep(1);
     }
     ASSERT_EQ(1u, server->GetClosingCount());
-    // Its refusal is lost on the way while the burst takes every place there is and more.
+    ASSERT_GE(lost, 1u);
+    // Connects from ever new hosts, each wanting a place, until the refusal comes again.
     std::vector<std::unique_ptr<RawHost>> burst;
-    const size_t places = server->GetSlotCount() + 2;
-    for (size_t i = 0; i < places; ++i) {
-        refused.LoseWhatArrives();
-        burst.push_back(std::make_unique<RawHost>(("127.0.6." + std::to_string(i + 1)).c_str()));
+    const size_t places = server->GetSlotCount();
+    while (!refused.HasArrived() && burst.size() < 400 && NetKit::GetTime() < until) {
+        const size_t i = burst.size();
+        burst.push_back(std::make_unique<RawHost>(
+            ("127.0." + std::to_string(6 + i / 250) + "." + std::to_string(i % 250 + 1)).c_str()));
         burst.back()->ConnectWithoutWaiting(PortOf(*server));
         burst.back()->WaitFor(ENET_EVENT_TYPE_CONNECT);
     }
-    refused.LoseWhatArrives();
+    EXPECT_GT(burst.size(), places);
     EXPECT_GE(server->GetDroppedHandshakeCount(), 1u);
-    EXPECT_EQ(1u, server->GetClosingCount());
     std::vector<uint8_t> heard;
     ASSERT_TRUE(refused.WaitFor(ENET_EVENT_TYPE_RECEIVE, link, nullptr, &heard));
     EXPECT_EQ((std::vector<uint8_t>{FrameRefuse, NoFreeIncomingConnections}), heard);
+}
+
+// Hosts that each hold many closing links and never acknowledge their refusals keep only a
+// few of them protected: an honest player still gets a place while the rest are held.
+TEST(EnetLinkTest, HostsHoldingManyClosingLinksCannotKeepAnHonestPlayerOut) {
+    auto server = std::make_unique<EnetPeer>(600000);
+    ASSERT_TRUE(server->Startup(1, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    // Every refusal is held protected as long as a slow remote could make it.
+    EnetPeer::ClosingTimes held;
+    held.minimumMs = held.maximumMs = held.refusalTripMinimumMs = 600000;
+    server->SetClosingTimes(held);
+    constexpr size_t kHosts = 3;
+    std::vector<std::unique_ptr<RawHost>> mute;
+    const size_t slots = server->GetSlotCount();
+    for (size_t i = 0; i < slots; ++i) {
+        mute.push_back(std::make_unique<RawHost>(("127.0.8." + std::to_string(i % kHosts + 1)).c_str()));
+        EXPECT_NE(mute.back()->Connect(PortOf(*server)), nullptr) << i;
+    }
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (server->GetClosingCount() < slots && NetKit::GetTime() < until) {
+        for (const auto& host : mute) {
+            server->CloseConnection(host->Address(), true);
+        }
+        NetKit::Sleep(2);
+    }
+    ASSERT_EQ(slots, server->GetClosingCount());
+    ASSERT_GT(slots, kHosts * EnetPeer::kMaxHalfOpenPerHost);
+
+    auto honest = NetKit::CreatePeer();
+    ASSERT_TRUE(honest->Startup(2, 1, 0));
+    ASSERT_TRUE(honest->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    EXPECT_TRUE(Receive(*honest, ConnectionRequestAccepted));
+    EXPECT_EQ(0u, server->GetRoomlessConnectCount());
+    EXPECT_EQ(slots - 1, server->GetClosingCount());
 }
 
 // Raising the maximum connections after start raises ENet's table and the systems too: the
