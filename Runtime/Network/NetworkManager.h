@@ -154,7 +154,9 @@ public:
     void SendRPCToPlayers(const char* name, const NetKit::BitStream& stream, const NetKit::SystemAddress& excluded,
                           const uint64_t* timestamp, int group);
     void SendRPCToTarget(const char* name, const PlayerTable& entry, const NetKit::BitStream& stream, int group);
-    void RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+    // False when a frame it would send passes the packet limit: then nothing is sent or kept,
+    // and the caller does not run the call either.
+    bool RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
                   const NetKit::SystemAddress& sender, uint64_t timestamp, const NetKit::BitStream& stream);
     void RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target,
                           const NetKit::SystemAddress& sender);

@@ -401,7 +401,8 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
         mode &= ~kRPCBuffered;
     }
     if (IsServer() && (mode & 3) != kTargetServer && !MayRelayFor(*entry, viewID, name)) mode = kTargetServer;
-    RelayRPC(name, mode, viewID, group, call.sender, call.remoteTimestamp, stream);
+    // A call refused at the relay is refused here too: the server agrees with its players.
+    if (!RelayRPC(name, mode, viewID, group, call.sender, call.remoteTimestamp, stream)) return;
     stream.SetReadOffset(headerBits);
     NetworkMessageInfo info;
     info.timestamp = static_cast<double>(call.remoteTimestamp) / 1000.0;
@@ -410,7 +411,7 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
     InvokeRPC(view->GetGameObject(), name, stream, info, &call.sender);
 }
 
-void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+bool NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
                               const NetKit::SystemAddress& sender, uint64_t timestamp,
                               const NetKit::BitStream& stream) {
     LogRefusal(
@@ -419,16 +420,29 @@ void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& v
             return FormatString("Relay RPC - name: %s - mode %d - sender %s", name, mode, sender.ToString().c_str());
         },
         kRemoteDetail);
-    if (!IsServer()) return;
+    if (!IsServer()) return true;
     const int target = mode & 3;
     const bool toPlayers = target == kTargetOthers || target == kTargetAll;
-    if (!toPlayers && (mode & kRPCBuffered) == 0) return;
-    // What no player's link would take is neither sent nor kept for later joiners.
-    const bool anyRelayed =
-        std::any_of(m_Players.begin(), m_Players.end(), [&](const PlayerTable& entry) { return entry.relayed; });
-    if (!RelayedCallFits(name, stream, &timestamp, sender, anyRelayed)) return;
+    const bool buffered = (mode & kRPCBuffered) != 0;
+    if (!toPlayers && !buffered) return true;
+    // Each frame is measured for the receivers it goes to: the proxy's only when one of them is
+    // relayed. A kept call goes later to joiners of either kind the server takes.
+    bool direct = buffered;
+    bool proxied = buffered && m_UseProxy;
+    if (toPlayers) {
+        for (const PlayerTable& entry : m_Players) {
+            if (entry.playerAddress == sender || !GroupAllowed(entry.maySendGroups, group) || entry.isDisconnected) {
+                continue;
+            }
+            (entry.relayed ? proxied : direct) = true;
+        }
+    }
+    // What a receiver's link would not take is neither sent nor kept for later joiners.
+    if (direct && !RelayedCallFits(name, stream, &timestamp, sender, false)) return false;
+    if (proxied && !RelayedCallFits(name, stream, &timestamp, sender, true)) return false;
     if (toPlayers) SendRPCToPlayers(name, stream, sender, &timestamp, group);
-    if (mode & kRPCBuffered) AddRPCToBuffer(name, GetIndexFromSystemAddress(sender), viewID, group, stream);
+    if (buffered) AddRPCToBuffer(name, GetIndexFromSystemAddress(sender), viewID, group, stream);
+    return true;
 }
 
 bool NetworkManager::RelayedCallFits(const char* name, const NetKit::BitStream& stream, const uint64_t* timestamp,
@@ -660,11 +674,14 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
     if (!MayInstantiateWithIDs(message.viewIDs, call.sender)) return;
     const bool keep =
         !IsServer() || MayBufferRPC(entry->playerIndex, BufferedBytes(kNetworkInstantiate, stream), call.sender);
+    // Refused at the relay, it is made nowhere, the server included.
+    stream.SetReadOffset(0);
+    if (!RelayRPC(kNetworkInstantiate, kTargetAll | (keep ? kRPCBuffered : 0), NetworkViewID::GetUnassigned(), group,
+                  call.sender, call.remoteTimestamp, stream)) {
+        return;
+    }
     stream.SetReadOffset(0);
     NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
-    stream.SetReadOffset(0);
-    RelayRPC(kNetworkInstantiate, kTargetAll | (keep ? kRPCBuffered : 0), NetworkViewID::GetUnassigned(), group,
-             call.sender, call.remoteTimestamp, stream);
 }
 
 bool NetworkManager::MayInstantiatePrefab(const GUID& guid, uint8_t componentIndex, size_t idCount,

@@ -363,8 +363,8 @@ TEST_F(NetworkRelayProxyTrustTest, AServerThatLosesItsProxyLosesOnlyTheRelayedPl
 
 // A call a direct player asks the server to pass on whose frame through the proxy would pass
 // the packet limit is refused at the relay, with a line of its kind: nothing is sent, nothing
-// kept for later joiners. At the limit it goes through. Both ways a call is relayed: to the
-// others (buffered) and to one player.
+// kept for later joiners, and the server does not run it either. At the limit it goes through.
+// Both ways a call is relayed: to the others (buffered) and to one player.
 TEST_F(NetworkRelayProxyTrustTest, ACallWhoseRelayedFrameWouldPassThePacketLimitIsRefusedAtTheRelay) {
     JoinBoth();
     NetworkManager::RegisterScriptRPC("Hit");
@@ -399,9 +399,10 @@ TEST_F(NetworkRelayProxyTrustTest, ACallWhoseRelayedFrameWouldPassThePacketLimit
         const NetKit::BitStream& sent;
         size_t relayedBytes;
         bool buffered;
+        bool runsOnServer;  // then also on the relayed player, when it fits
     };
-    const Case cases[] = {{"others", others, bytesThroughProxy(others), true},
-                          {"one player", toOne, bytesThroughProxy(toOneForwarded), false}};
+    const Case cases[] = {{"others", others, bytesThroughProxy(others), true, true},
+                          {"one player", toOne, bytesThroughProxy(toOneForwarded), false, false}};
     for (const Case& c : cases) {
         for (const bool fits : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (fits ? " at the limit" : " past it"));
@@ -419,17 +420,57 @@ TEST_F(NetworkRelayProxyTrustTest, ACallWhoseRelayedFrameWouldPassThePacketLimit
                                              "Network: refused to relay the call 'Hit' from " + direct.ToString() +
                                                  ": its " + std::to_string(c.relayedBytes) +
                                                  " bytes would pass the packet limit of");
+            // No view has a script for it: each peer that runs the call leaves this line.
+            const RemoteLineCounter ran(server, direct, "call no method",
+                                        "RPC call failed because the function 'Hit' does not exist");
             NetworkManager& from = peers.Use(2);
             const uint64_t now = from.GetPeer().GetTime();
             ASSERT_TRUE(from.GetPeer().Rpc("Hit", c.sent, NetKit::HighPriority, NetKit::ReliableOrdered, 0,
                                            from.GetServerAddress(), false, &now));
             Frames(4);
+            if (c.runsOnServer) {
+                EXPECT_EQ(ran.Count(reports), fits ? 2 : 0);
+            }
             EXPECT_EQ(relayedCalls() - callsBefore, fits ? 1 : 0);
             EXPECT_EQ(server.GetRPCBuffer().size() - bufferedBefore, fits && c.buffered ? 1u : 0u);
             EXPECT_EQ(refusals.Count(reports), fits ? 0 : 1);
             EXPECT_EQ(CountReports(reports, "Couldn't"), 0);
         }
     }
+}
+
+// A relayed player's call to the others goes to direct players only: its frame is measured as
+// they get it, not as the proxy would carry it, so it passes at the direct frame's size.
+TEST_F(NetworkRelayProxyTrustTest, ACallFromARelayedPlayerToDirectOnesIsMeasuredAsTheyGetIt) {
+    JoinBoth();
+    NetworkManager::RegisterScriptRPC("Hit");
+    NetworkManager& server = peers.Manager(0);
+    const NetKit::SystemAddress relayed = peers.Manager(1).GetPeer().GetInternalID();
+    const NetworkViewID view = NetworkViewID::AllocatedID(150);
+    for (int peer = 0; peer < 3; ++peer) peers.View(peer, view);
+    // [view id][mode: to the others, not kept][no relay target], then the arguments.
+    NetKit::BitStream call;
+    view.Write(call);
+    for (bool bit : {false, false, true, false}) call.WriteBit(bit);
+    for (int i = 0; i < 300; ++i) call.WriteU8(static_cast<uint8_t>(i));
+    const uint64_t anyTime = 0;
+    const size_t directBytes =
+        NetKit::NetPeer::ProxyCallBytes(NetMsg::ProxyToClient, NetKit::UNASSIGNED_SYSTEM_ADDRESS, "Hit", call, &anyTime);
+    ASSERT_LT(directBytes,
+              NetKit::NetPeer::ProxyCallBytes(NetMsg::ProxyToClient, relayed, "Hit", call, &anyTime));
+    server.GetPeer().SetMaximumFrameBytes(directBytes);
+    ReportRecorder reports;
+    const RemoteLineCounter refusals(server, relayed, "relay oversize", "Network: refused to relay the call 'Hit'");
+    // No view has a script for it: the server and the direct player each leave this line.
+    const RemoteLineCounter ran(peers.Manager(2), peers.Manager(2).GetServerAddress(), "call no method",
+                                "RPC call failed because the function 'Hit' does not exist");
+    NetKit::BitStream message;
+    const uint64_t now = peers.Manager(1).GetPeer().GetTime();
+    NetKit::WriteRpcMessage("Hit", call.GetData(), static_cast<uint32_t>(call.GetNumberOfBitsUsed()), &now, message);
+    Deliver(relayed, message);
+    Frames(4);
+    EXPECT_EQ(refusals.Count(reports), 0);
+    EXPECT_EQ(ran.Count(reports), 2);
 }
 
 }  // namespace
