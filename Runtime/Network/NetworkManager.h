@@ -177,7 +177,9 @@ public:
     static void RegisterPendingScriptRPCs();
 
     Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
-    Object* NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender, uint64_t timestamp);
+    // `own`: this peer's own instantiate, whose lines are told every time.
+    Object* NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender, uint64_t timestamp,
+                                   bool own = false);
     // Counts the views of a hierarchy (ids null) or hands them the ids in order; remaining ends
     // as the ids left over, or -1 when there were too few.
     static void AssignViewIDs(GameObject& gameObject, const std::vector<NetworkViewID>* ids, int& remaining);
@@ -246,12 +248,19 @@ public:
     void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, MakeText&& makeText,
                     RemoteLineStyle style = kRemoteError) {
         if (!IsRemoteStyleShown(style)) return;
-        // This peer's own call reaching a handler (its own instantiate, say) is told every time.
-        if (m_Peer->IsActive() && peer == m_Peer->GetInternalID()) {
-            WriteRemoteLines({NetKit::LogLimiter::Line{style, makeText()}});
-            return;
-        }
         LogServiceLine(RemoteLineKey(peer), kind, makeText, style);
+    }
+    // A line of a path that runs both for this peer's own calls and for a remote's (an
+    // instantiate, say): the caller says which; `remote` null is our own, told every time. An
+    // address is never taken for ours, as a proxy writes whatever address it likes.
+    template <typename MakeText, typename = decltype(std::declval<MakeText&>()())>
+    void LogCallLine(const NetKit::SystemAddress* remote, const char* kind, MakeText&& makeText,
+                     RemoteLineStyle style = kRemoteError) {
+        if (remote != nullptr) {
+            LogRefusal(*remote, kind, makeText, style);
+        } else if (IsRemoteStyleShown(style)) {
+            WriteRemoteLines({NetKit::LogLimiter::Line{style, makeText()}});
+        }
     }
     // The same for a service this peer chose (the master server): keyed by its own address.
     template <typename MakeText, typename = decltype(std::declval<MakeText&>()())>

@@ -647,7 +647,7 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
     SendRPC(kNetworkInstantiate, kTargetAll | kRPCBuffered, stream,
             viewIDs.empty() ? NetworkViewID::GetUnassigned() : viewIDs.front(), group);
     stream.SetReadOffset(0);
-    return NetworkInstantiateImpl(stream, m_Peer->GetInternalID(), m_Peer->GetTime());
+    return NetworkInstantiateImpl(stream, m_Peer->GetInternalID(), m_Peer->GetTime(), true);
 }
 
 void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call) {
@@ -751,9 +751,9 @@ bool NetworkManager::MayInstantiateWithIDs(const std::vector<NetworkViewID>& vie
 }
 
 Object* NetworkManager::NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender,
-                                               uint64_t timestamp) {
+                                               uint64_t timestamp, bool own) {
     // A peer's message may fail as often as it sends it; this peer's own reports every time.
-    const auto refuse = [&](const char* kind, auto makeText) { LogRefusal(sender, kind, makeText); };
+    const auto refuse = [&](const char* kind, auto makeText) { LogCallLine(own ? nullptr : &sender, kind, makeText); };
     InstantiateMessage message;
     switch (ReadInstantiateMessage(stream, message)) {
         case kInstantiateTruncated:

@@ -315,8 +315,8 @@ bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageI
         SerializeScript(*static_cast<MonoBehaviour*>(observed), serializer, info);
     } else if (reportUnsupported) {
         NetworkManager& manager = GetNetworkManager();
-        // Our own send: its own address, written every time.
-        manager.LogRefusal(manager.GetPeer().GetInternalID(), "state: unsupported class", [&] {
+        // Our own send: written every time.
+        manager.LogCallLine(nullptr, "state: unsupported class", [&] {
             return FormatString(
                 "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
                 observed->GetClassName());

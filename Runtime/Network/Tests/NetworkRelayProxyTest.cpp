@@ -473,4 +473,23 @@ TEST_F(NetworkRelayProxyTrustTest, ACallFromARelayedPlayerToDirectOnesIsMeasured
     EXPECT_EQ(ran.Count(reports), 2);
 }
 
+// A proxy may bring a player in the server's own name: what that player's calls cause is
+// still a remote's line, limited like any other, not one of the server's own told every time.
+TEST_F(NetworkRelayProxyTrustTest, APlayerInTheServersOwnNameIsLimitedLikeAnyOther) {
+    JoinBoth();
+    NetworkManager::RegisterScriptRPC("Hit");
+    constexpr int kEach = 20;
+    const NetKit::SystemAddress own = peers.Manager(0).GetPeer().GetInternalID();
+    Deliver(own, Bytes({NetMsg::ClientHello, 0, 0, 0, 1}));
+    Frames(2);
+    ASSERT_NE(peers.Manager(0).GetPlayerEntry(own), nullptr);
+    // A call too short for its header.
+    NetKit::BitStream call;
+    NetKit::WriteRpcMessage("Hit", nullptr, 0, nullptr, call);
+    ReportRecorder reports;
+    for (int i = 0; i < kEach; ++i) Deliver(own, call);
+    Frames(3);
+    EXPECT_EQ(CountReports(reports, "with a truncated header"), 1);
+}
+
 }  // namespace
