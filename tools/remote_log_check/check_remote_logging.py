@@ -63,6 +63,17 @@ OWN_LINES = {
     "External/netkit/Memory/MemoryPeer.cpp": set(),
     "External/netkit/Plugins/PunchthroughClient.cpp": {"PunchthroughClient::OpenNAT"},
     "External/netkit/Plugins/DatabaseTable.cpp": set(),
+    # Their headers' inline functions are handlers' code too.
+    "Runtime/Network/NetworkManager.h": set(),
+    "Runtime/Network/MasterServerInterface.h": set(),
+    "Runtime/Network/NetworkView.h": set(),
+    "Runtime/Network/ProxyMessages.h": set(),
+    "External/netkit/NetPeer.h": set(),
+    "External/netkit/NetTypes.h": set(),
+    "External/netkit/Enet/EnetPeer.h": set(),
+    "External/netkit/Memory/MemoryPeer.h": set(),
+    "External/netkit/Plugins/PunchthroughClient.h": set(),
+    "External/netkit/Plugins/DatabaseTable.h": set(),
 }
 
 
@@ -101,56 +112,107 @@ def blank_comments_and_strings(text):
     return "".join(out)
 
 
-def functions(code):
-    """(name, first offset, last offset) of each function body at namespace or class scope."""
+BODY_WORDS = {"const", "override", "final", "noexcept", "mutable", "try", "volatile"}
+LAMBDA_HEADER = re.compile(r"\[[^\[\]]*\]\s*(\((?:[^()]|\([^()]*\))*\))?\s*(mutable\s*)?(->[^;{}]*)?$")
+
+
+def brace_kind(header, in_function):
+    """What a `{` opens, from the text since the last `;`, `{` or `}` before it."""
+    stripped = header.rstrip()
+    if in_function:
+        return "lambda" if LAMBDA_HEADER.search(stripped) else "block"
+    # A braced initialiser inside a parameter list (a default argument): the parens are open.
+    if header.count("(") > header.count(")"):
+        return "init"
+    if re.search(r"\b(namespace|class|struct|union|enum)\b", header) or re.search(r"\bextern\b", header):
+        return "scope"
+    if "(" not in header:
+        # A variable's braced initialiser, or something this check cannot read.
+        return "block"
+    word = re.search(r"([A-Za-z_]\w*)$", stripped)
+    tail = header[header.rindex(")") + 1:]
+    # `Ctor(...) : m_X{a}, m_Y{b} {`: a member's braced initialiser follows a name.
+    if word and word.group(1) not in BODY_WORDS and "->" not in tail:
+        if re.search(r"(?<!:):(?!:)", tail):
+            return "init"
+    return "function"
+
+
+def regions(code):
+    """(kind, name, first offset, last offset) of every braced region; name is the function's."""
     found = []
-    stack = []  # kinds of the open braces: "scope", "function" or "block"
+    stack = []  # (kind, name, start, header_start to resume after it)
     header_start = 0
-    body_start = None
     for i, c in enumerate(code):
         if c == "{":
             header = code[header_start:i]
-            if stack and stack[-1] in ("function", "block"):
-                stack.append("block")
-            elif re.search(r"\b(namespace|class|struct|union|enum)\b", header) or "extern" in header:
-                stack.append("scope")
-            elif "(" in header:
-                name = re.search(r"((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\($",
-                                 header[:header.index("(") + 1].rstrip())
-                stack.append("function")
-                body_start = (name.group(1) if name else "?", i)
-            else:
-                stack.append("block")
-            header_start = i + 1
+            in_function = any(kind in ("function", "lambda", "block") and name is not None
+                              for kind, name, _, _ in stack)
+            kind = brace_kind(header, in_function)
+            name = None
+            if kind == "function":
+                match = re.search(r"((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\($",
+                                  header[:header.index("(") + 1].rstrip())
+                name = match.group(1) if match else "?"
+            elif stack and kind in ("block", "lambda"):
+                name = stack[-1][1]
+            stack.append((kind, name, i, header_start))
+            if kind != "init":
+                header_start = i + 1
         elif c == "}":
-            kind = stack.pop() if stack else "scope"
-            if kind == "function" and body_start is not None:
-                found.append((body_start[0], body_start[1], i))
-                body_start = None
+            kind, name, start, resume = stack.pop() if stack else ("scope", None, 0, i + 1)
+            found.append((kind, name, start, i))
+            # An initialiser is part of the declaration around it.
+            header_start = resume if kind == "init" else i + 1
+        elif c == ";" and (not stack or stack[-1][0] == "scope"):
             header_start = i + 1
-        elif c == ";" and (not stack or stack[-1] == "scope"):
-            header_start = i + 1
-        elif c == "#" and (not stack or stack[-1] == "scope"):
+        elif c == "#" and (not stack or stack[-1][0] == "scope"):
             header_start = code.find("\n", i) + 1 or i + 1
     return found
+
+
+def functions(code):
+    """(name, first offset, last offset) of each function body at namespace or class scope."""
+    return [(name, start, end) for kind, name, start, end in regions(code) if kind == "function"]
+
+
+# A logger's declaration or definition at namespace or class scope: a type before its name.
+DECLARATION = re.compile(r"[A-Za-z_\d>\*&][\s\*&]+(?:[A-Za-z_]\w*::)*$")
 
 
 def violations(path, allowed):
     with open(path, encoding="utf-8") as f:
         code = blank_comments_and_strings(f.read())
-    bodies = functions(code)
+    spans = regions(code)
+    bodies = [(name, start, end) for kind, name, start, end in spans if kind == "function"]
     # A name left on the list after its function went would let its successor log unchecked.
     found = ["%s: %s is listed but not defined there" % (path, name)
              for name in sorted(allowed - {name for name, _, _ in bodies})]
     for match in RAW_LOGGER.finditer(code):
         where = match.start()
-        owner = next((name for name, start, end in bodies if start <= where <= end), None)
-        # Outside every body it is a declaration or a definition, not a call.
-        if owner is None or owner in allowed:
-            continue
         line = code.count("\n", 0, where) + 1
-        found.append("%s:%d: %s logs past the remote-line limiter in %s" % (path, line, match.group(0).strip(" ("),
-                                                                              owner))
+        what = match.group(0).strip(" (")
+        inner = sorted((start, kind, name) for kind, name, start, end in spans
+                       if start <= where <= end and kind != "scope")
+        inner = [(kind, name) for _, kind, name in inner]  # the innermost last
+        placed = [(kind, name) for kind, name in inner if name is not None]
+        if not inner:
+            before = code[max(code.rfind(mark, 0, where) for mark in ";{}()=,") + 1:where]
+            if DECLARATION.search(before) and not re.search(r"\b(return|throw|co_return)\b", before):
+                continue
+            found.append("%s:%d: %s is not in a function this check can place" % (path, line, what))
+            continue
+        if not placed or placed[-1][1] == "?":
+            found.append("%s:%d: %s is not in a function this check can place" % (path, line, what))
+            continue
+        owner = placed[-1][1]
+        # A lambda may run later, from anywhere: it has no permission of its own.
+        if any(kind == "lambda" for kind, _ in placed):
+            found.append("%s:%d: %s logs past the remote-line limiter in a lambda in %s" % (path, line, what, owner))
+            continue
+        if owner in allowed:
+            continue
+        found.append("%s:%d: %s logs past the remote-line limiter in %s" % (path, line, what, owner))
     return found
 
 
@@ -165,25 +227,42 @@ def check(root):
     return found
 
 
+# (file, the start of the function to plant into or None to add at the end, the line)
+PLANTS = [
+    ("Runtime/Network/NetworkManager.cpp", "void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {",
+     '    LogOwnError("planted");\n'),
+    ("Runtime/Network/NetworkRPC.cpp", "void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {",
+     '    ErrorString("planted");\n'),
+    ("External/netkit/Enet/EnetPeer.cpp", "bool EnetPeer::SendFrame(", '    LogOwnKitError("planted %d", 1);\n'),
+    ("External/netkit/Plugins/DatabaseTable.cpp", "bool TableSerializer::DeserializeTable(",
+     '    LogOwnKitError("planted %d", 1);\n'),
+    # Outside any function: a namespace-scope initialiser.
+    ("Runtime/Network/NetworkManagerServices.cpp", None, 'static const int kPlanted = (ErrorString("planted"), 0);\n'),
+    # A constructor whose member initialisers are braced.
+    ("Runtime/Network/NetworkRPC.cpp", None,
+     "struct PlantedHandler {\n    PlantedHandler();\n    int m_X;\n};\n"
+     'PlantedHandler::PlantedHandler() : m_X{1} {\n    ErrorString("planted");\n}\n'),
+    # A default argument with a braced initialiser.
+    ("Runtime/Network/NetworkView.cpp", None,
+     "struct PlantedOptions {};\n"
+     'void PlantedDefault(PlantedOptions options = PlantedOptions{}) {\n    ErrorString("planted");\n}\n'),
+    # A lambda in a function that may log its own lines: it may run later, for a remote.
+    ("Runtime/Network/NetworkRPC.cpp", "void NetworkManager::SendRPC(",
+     '    const auto planted = [] { ErrorString("planted"); };\n'),
+    # A header's inline function.
+    ("Runtime/Network/NetworkManager.h",
+     "    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const char* line,",
+     '        ErrorString("planted");\n'),
+]
+
+
 def self_test(root):
     """The check passes on the tree and fails on a raw line planted into a handler of each file."""
     if check(root):
         print("self-test: the tree itself fails the check")
         return 1
-    plants = {
-        "Runtime/Network/NetworkManager.cpp":
-            ("void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {",
-             '    LogOwnError("planted");\n'),
-        "Runtime/Network/NetworkRPC.cpp":
-            ("void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {",
-             '    ErrorString("planted");\n'),
-        "External/netkit/Enet/EnetPeer.cpp":
-            ("bool EnetPeer::SendFrame(", None),
-        "External/netkit/Plugins/DatabaseTable.cpp":
-            ("bool TableSerializer::DeserializeTable(", None),
-    }
     failures = 0
-    for relative, (anchor, line) in plants.items():
+    for relative, anchor, line in PLANTS:
         with tempfile.TemporaryDirectory() as copy:
             for other in OWN_LINES:
                 os.makedirs(os.path.dirname(os.path.join(copy, other)), exist_ok=True)
@@ -191,21 +270,23 @@ def self_test(root):
             target = os.path.join(copy, relative)
             with open(target, encoding="utf-8") as f:
                 text = f.read()
-            at = text.find(anchor)
-            if at < 0:
-                print("self-test: %s has no %s to plant into" % (relative, anchor))
-                failures += 1
-                continue
-            body = text.index("{", at) + 1
-            planted = line or '    LogOwnKitError("planted %d", 1);\n'
-            text = text[:body] + "\n" + planted + text[body:]
+            if anchor is None:
+                text += "\n" + line
+            else:
+                at = text.find(anchor)
+                if at < 0:
+                    print("self-test: %s has no %s to plant into" % (relative, anchor))
+                    failures += 1
+                    continue
+                body = text.index("{", at) + 1
+                text = text[:body] + "\n" + line + text[body:]
             with open(target, "w", encoding="utf-8") as f:
                 f.write(text)
             found = check(copy)
             if len(found) != 1 or relative not in found[0]:
                 print("self-test: a line planted into %s gave %s" % (relative, found))
                 failures += 1
-    print("self-test: %d of %d planted lines found" % (len(plants) - failures, len(plants)))
+    print("self-test: %d of %d planted lines found" % (len(PLANTS) - failures, len(PLANTS)))
     return 1 if failures else 0
 
 
