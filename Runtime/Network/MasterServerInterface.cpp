@@ -71,6 +71,21 @@ void RemoteLine(const NetKit::SystemAddress& sender, const char* kind, const Tex
     }
 }
 
+// A line of a step our own call or a master server's message may start: the caller says
+// which, and the master server's goes through the limiter.
+void StepLine(const NetKit::SystemAddress* cause, const char* kind, const std::string& text,
+              NetworkManager::RemoteLineStyle style) {
+    if (cause != nullptr) {
+        RemoteLine(*cause, kind, text, style);
+    } else if (style == NetworkManager::kRemoteError) {
+        OwnError(text);
+    } else if (style == NetworkManager::kRemoteInfo) {
+        OwnInfo(text);
+    } else {
+        OwnDetail(text);
+    }
+}
+
 void SendEvent(const MessageIdentifier& message, int value) { NetworkManager::SendMessageToEveryone(message, value); }
 
 NetKit::DatabaseCellUpdate Cell(const char* column, const NetKit::DatabaseCell& cell) {
@@ -138,16 +153,17 @@ void MasterServerInterface::SetMasterServerPort(int port) {
     m_MasterServerID.port = static_cast<uint16_t>(port);
 }
 
-bool MasterServerInterface::ResolveMasterServerAddress() {
+bool MasterServerInterface::ResolveMasterServerAddress(const NetKit::SystemAddress* cause) {
     if (IsSet(m_MasterServerID)) {
         return true;
     }
     const std::string resolved = m_DefaultHostName.empty() ? std::string() : NetKit::LookupHostAddress(m_DefaultHostName);
     const NetKit::SystemAddress address = NetKit::MakeAddress(resolved, m_MasterServerID.port);
     if (resolved.empty() || address.IsUnassigned()) {
-        OwnError(
-            "Cannot resolve master server address, you must be connected to the internet before using it or "
-            "set the address to something accessible to you.");
+        StepLine(cause, "master server: unresolved",
+                 "Cannot resolve master server address, you must be connected to the internet before using it or "
+                 "set the address to something accessible to you.",
+                 NetworkManager::kRemoteError);
         return false;
     }
     m_MasterServerID = address;
@@ -217,9 +233,9 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
     m_Registered = true;
 }
 
-bool MasterServerInterface::EnsureGamePeerConnected() {
+bool MasterServerInterface::EnsureGamePeerConnected(const NetKit::SystemAddress* cause) {
     NetworkManager* manager = GetNetworkManagerPtr();
-    if (manager == nullptr || !ResolveMasterServerAddress()) {
+    if (manager == nullptr || !ResolveMasterServerAddress(cause)) {
         return false;
     }
     NetKit::NetPeer& peer = manager->GetPeer();
@@ -228,12 +244,15 @@ bool MasterServerInterface::EnsureGamePeerConnected() {
     }
     if (!peer.Connect(m_MasterServerID.ToString(false), m_MasterServerID.port, nullptr, 0, kConnectAttempts,
                       kConnectIntervalMs)) {
-        OwnError("Internal error while attempting to connect to master server\n");
+        StepLine(cause, "master server: connect", "Internal error while attempting to connect to master server",
+                 NetworkManager::kRemoteError);
         SendEvent(kFailedToConnectToMasterServer, -5);
         return false;
     }
-    OwnInfo(FormatString("Attempting to connect to master server at %s:%d", m_MasterServerID.ToString(false).c_str(),
-                         m_MasterServerID.port));
+    StepLine(cause, "master server: connecting",
+             FormatString("Attempting to connect to master server at %s:%d", m_MasterServerID.ToString(false).c_str(),
+                          m_MasterServerID.port),
+             NetworkManager::kRemoteInfo);
     m_PendingRegister = true;
     return false;
 }
@@ -271,8 +290,8 @@ bool MasterServerInterface::RebuildHostRow() {
     return changed;
 }
 
-void MasterServerInterface::UpdateHost() {
-    if (!EnsureGamePeerConnected()) {
+void MasterServerInterface::UpdateHost(const NetKit::SystemAddress* cause) {
+    if (!EnsureGamePeerConnected(cause)) {
         return;
     }
     if (!RebuildHostRow()) {
@@ -284,11 +303,14 @@ void MasterServerInterface::UpdateHost() {
     }
     if (m_RowID < 0) {
         m_RegistrationClient.UpdateRow(m_GameType, "", 1, false, 0, m_HostRow, m_MasterServerID);
-        OwnInfo("Sent new host update to master server");
+        StepLine(cause, "master server: host update", "Sent new host update to master server",
+                 NetworkManager::kRemoteInfo);
     } else {
         m_RegistrationClient.UpdateRow(m_GameType, "", 1, true, static_cast<uint32_t>(m_RowID), m_HostRow,
                                        m_MasterServerID);
-        OwnInfo(FormatString("Sent host update to master server with identifier %d", m_RowID));
+        StepLine(cause, "master server: host update",
+                 FormatString("Sent host update to master server with identifier %d", m_RowID),
+                 NetworkManager::kRemoteInfo);
     }
     m_Registered = true;
 }
@@ -312,17 +334,18 @@ void MasterServerInterface::UnregisterHost() {
     m_Registered = false;
 }
 
-void MasterServerInterface::QueryHostList(const std::string& gameType) {
+void MasterServerInterface::QueryHostList(const std::string& gameType, const NetKit::SystemAddress* cause) {
     m_LastQuery = WholeSeconds();
     if (m_PendingQuery) {
         return;
     }
     if (gameType.empty()) {
-        OwnError("Empty game type given in QueryHostList(), aborting query.");
+        StepLine(cause, "master server: query game type", "Empty game type given in QueryHostList(), aborting query.",
+                 NetworkManager::kRemoteError);
         return;
     }
     m_GameType = gameType;
-    if (!ResolveMasterServerAddress()) {
+    if (!ResolveMasterServerAddress(cause)) {
         return;
     }
     if (m_QueryPeer->IsActive() && m_QueryPeer->IsConnected(m_MasterServerID)) {
@@ -337,9 +360,12 @@ void MasterServerInterface::QueryHostList(const std::string& gameType) {
     if (!m_QueryPeer->Connect(m_MasterServerID.ToString(false), m_MasterServerID.port, nullptr, 0, kConnectAttempts,
                               kConnectIntervalMs)) {
         if (m_QueryPeer->IsConnected(m_MasterServerID)) {
-            OwnError("Internal error while connecting to master server. Too many connected peers.");
+            StepLine(cause, "master server: query connect",
+                     "Internal error while connecting to master server. Too many connected peers.",
+                     NetworkManager::kRemoteError);
         } else {
-            OwnError("Internal error while attempting to connect to master server.");
+            StepLine(cause, "master server: query connect", "Internal error while attempting to connect to master server.",
+                     NetworkManager::kRemoteError);
             SendEvent(kFailedToConnectToMasterServer, -3);
         }
         return;
@@ -387,14 +413,14 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
             if (!fromQueryPeer && m_PendingRegister) {
                 m_PendingRegister = false;
                 if (m_Registered) {
-                    UpdateHost();
+                    UpdateHost(&packet.systemAddress);
                 } else {
                     RegisterHost(m_GameType, m_GameName, m_Comment);
                 }
             }
             if (fromQueryPeer && m_PendingQuery) {
                 m_PendingQuery = false;
-                QueryHostList(m_GameType);
+                QueryHostList(m_GameType, &packet.systemAddress);
             }
             return;
         case NetKit::ConnectionAttemptFailed:
@@ -428,7 +454,7 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
                 m_PendingRegister = false;
                 m_Registered = false;
                 m_HostRow.clear();
-                UpdateHost();
+                UpdateHost(&packet.systemAddress);
                 return;
             }
             RemoteLine(packet.systemAddress, "master server: lost", "Connection with master server lost");
@@ -566,7 +592,7 @@ void MasterServerInterface::Redirect(const NetKit::Packet& packet) {
             [&] { return FormatString("Changing facilitator location to %s", facilitator.ToString().c_str()); },
             NetworkManager::kRemoteInfo);
         m_HostRow.clear();
-        UpdateHost();
+        UpdateHost(&packet.systemAddress);
         return;
     }
     RemoteLine(
@@ -582,7 +608,7 @@ void MasterServerInterface::Redirect(const NetKit::Packet& packet) {
     ShutdownQueryPeer(200);
     // The query to the new address must not wait for a connect to the old one.
     m_PendingQuery = false;
-    QueryHostList(m_GameType);
+    QueryHostList(m_GameType, &packet.systemAddress);
 }
 
 void MasterServerInterface::NetworkDisconnected() {

@@ -51,11 +51,9 @@ OWN_LINES = {
         "NetworkView::SendToReceivers",
     },
     "Runtime/Network/MasterServerInterface.cpp": {
-        "OwnInfo", "OwnDetail", "OwnError", "RemoteLine",
+        "OwnInfo", "OwnDetail", "OwnError", "RemoteLine", "StepLine",
         "MasterServerInterface::SetMasterServerAddress", "MasterServerInterface::SetMasterServerPort",
-        "MasterServerInterface::ResolveMasterServerAddress", "MasterServerInterface::RegisterHost",
-        "MasterServerInterface::EnsureGamePeerConnected", "MasterServerInterface::RebuildHostRow",
-        "MasterServerInterface::UpdateHost", "MasterServerInterface::QueryHostList",
+        "MasterServerInterface::RegisterHost", "MasterServerInterface::RebuildHostRow",
     },
     "Runtime/Network/ProxyMessages.cpp": set(),
     "External/netkit/NetPeer.cpp": {"NetPeer::WriteRemoteLines"},
