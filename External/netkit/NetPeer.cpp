@@ -236,7 +236,15 @@ bool NetPeer::Send(const BitStream& stream, PacketPriority priority, PacketRelia
 
 bool NetPeer::Send(const uint8_t* data, size_t size, PacketPriority, PacketReliability reliability, int channel,
                    const SystemAddress& address, bool broadcast) {
-    if (size == 0 || size > GetMaximumFrameBytes() || !IsActive()) {
+    if (size == 0 || !IsActive()) {
+        return false;
+    }
+    if (size > GetMaximumFrameBytes()) {
+        // What grew past the limit may be a remote's doing (a call passed on): limited.
+        LogRemote(address, "oversize frame", [&] {
+            return FormatText("refused to send %zu bytes to %s: past the packet limit of %zu", size,
+                              address.ToString().c_str(), GetMaximumFrameBytes());
+        });
         return false;
     }
     return SendFrame(data, size, reliability, channel, address, broadcast);

@@ -56,6 +56,11 @@ OWN_LINES = {
         "MasterServerInterface::RegisterHost", "MasterServerInterface::RebuildHostRow",
     },
     "Runtime/Network/ProxyMessages.cpp": set(),
+    "Runtime/Network/ConnectionTester.cpp": {
+        "OwnInfo", "TesterLine", "ConnectionTester::Start", "ConnectionTester::Update",
+    },
+    "Runtime/Network/MasterServerMessages.cpp": set(),
+    "Runtime/Network/NetworkRPCPacking.cpp": {"CheckAndWriteArguments", "PackRPC", "ReportOwnCallFailure"},
     "External/netkit/NetPeer.cpp": {"NetPeer::WriteRemoteLines"},
     "External/netkit/Enet/EnetPeer.cpp": {"EnetPeer::Startup", "EnetPeer::SetMaximumIncomingConnections"},
     "External/netkit/Memory/MemoryPeer.cpp": set(),

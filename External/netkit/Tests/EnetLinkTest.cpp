@@ -328,7 +328,17 @@ TEST(EnetLinkTest, APacketOverTheLimitIsNeitherSentNorAssembled) {
     const SystemAddress to = MakeAddress("127.0.0.1", PortOf(*server));
     std::vector<uint8_t> bytes(EnetPeer::kMaxPacketBytes + 1, 7);
     bytes[0] = 200;
-    EXPECT_FALSE(client->Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0, to, false));
+    {
+        // Refused with a line, limited: what grew past the limit may be a remote's doing.
+        TestSupport::CapturedOutput refusals(2);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(client->Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0, to, false));
+        }
+        EXPECT_EQ(CountOf(refusals.text(), "netkit: refused to send 1048577 bytes to " + to.ToString() +
+                                               ": past the packet limit of 1048576"),
+                  1u)
+            << refusals.text();
+    }
     bytes.pop_back();
     ASSERT_TRUE(client->Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0, to, false));
     size_t size = 0;
