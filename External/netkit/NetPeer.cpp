@@ -68,7 +68,7 @@ bool NetPeer::IsKitNoticeId(uint8_t id) {
 
 void NetPeer::WriteRemoteLines(const std::vector<LogLimiter::Line>& lines) {
     for (const LogLimiter::Line& line : lines) {
-        LogKitError("%s", line.text.c_str());
+        LogOwnKitError("%s", line.text.c_str());
     }
 }
 
@@ -239,6 +239,14 @@ bool NetPeer::Send(const uint8_t* data, size_t size, PacketPriority, PacketRelia
     if (size == 0 || !IsActive()) {
         return false;
     }
+    if (size > GetMaximumFrameBytes()) {
+        // What grew past the limit may be a remote's doing (a call passed on): limited.
+        LogRemote(address, "oversize frame", [&] {
+            return FormatText("refused to send %zu bytes to %s: past the packet limit of %zu", size,
+                              address.ToString().c_str(), GetMaximumFrameBytes());
+        });
+        return false;
+    }
     return SendFrame(data, size, reliability, channel, address, broadcast);
 }
 
@@ -292,6 +300,13 @@ void NetPeer::WriteProxyCall(uint8_t proxyId, const SystemAddress& target, const
     }
     WriteRpcMessage(name, parameters.GetData(), static_cast<uint32_t>(parameters.GetNumberOfBitsUsed()), timestamp,
                     out);
+}
+
+size_t NetPeer::ProxyCallBytes(uint8_t proxyId, const SystemAddress& target, const std::string& name,
+                               const BitStream& parameters, const uint64_t* timestamp) {
+    BitStream message;
+    WriteProxyCall(proxyId, target, name, parameters, timestamp, message);
+    return message.GetNumberOfBytesUsed();
 }
 
 bool NetPeer::RpcViaProxy(uint8_t proxyId, const SystemAddress& target, const std::string& name,

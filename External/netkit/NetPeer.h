@@ -9,6 +9,7 @@
 #include "External/netkit/NetTypes.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -88,6 +89,9 @@ public:
     // A back-end whose tables are sized by it grows them as the count is raised after start.
     virtual void SetMaximumIncomingConnections(unsigned count) { m_MaxIncoming = count; }
     unsigned GetMaximumIncomingConnections() const { return m_MaxIncoming.load(); }
+    // The longest frame this peer sends; a longer one is refused (its back end's packet bound).
+    size_t GetMaximumFrameBytes() const { return m_MaxFrameBytes.load(); }
+    void SetMaximumFrameBytes(size_t bytes) { m_MaxFrameBytes = bytes; }
     // Incoming links of one host that have sent nothing since their hello: a hello past this
     // many closes the host's oldest such link first, so that links which say nothing cannot
     // fill the places of those that will before the application has read of them. 0: no limit.
@@ -127,6 +131,9 @@ public:
                      int channel, const SystemAddress& address, bool broadcast, const uint64_t* timestamp);
     static void WriteProxyCall(uint8_t proxyId, const SystemAddress& target, const std::string& name,
                                const BitStream& parameters, const uint64_t* timestamp, BitStream& out);
+    // The bytes of that frame.
+    static size_t ProxyCallBytes(uint8_t proxyId, const SystemAddress& target, const std::string& name,
+                                 const BitStream& parameters, const uint64_t* timestamp);
     // Runs a call message handed in by the engine; an error text, or empty when it ran.
     std::string HandleRpcPacket(const uint8_t* data, size_t bitLength, const SystemAddress& sender);
 
@@ -195,6 +202,7 @@ protected:
 
     // Settings the application changes while a kit thread reads them.
     std::atomic<unsigned> m_MaxIncoming{0};
+    std::atomic<size_t> m_MaxFrameBytes{SIZE_MAX};
     std::atomic<unsigned> m_MaxIdlePerHost{0};
     std::atomic<unsigned> m_UnjoinedPlaces{0};
     std::atomic<uint8_t> m_JoinMessageId{0};

@@ -117,7 +117,7 @@ SystemAddress MakeAddress(const std::string& dotted, uint16_t port) {
     return address;
 }
 
-void LogKitError(const char* format, ...) {
+void LogOwnKitError(const char* format, ...) {
     // One write for the whole line: the kit logs from the network thread as well, and a line
     // written in pieces could be split by another thread's output.
     char message[1024];

@@ -88,7 +88,9 @@ extern const NetGuid UNASSIGNED_NET_GUID;
 // Builds an address from dotted text and a port; unassigned when the text does not read.
 SystemAddress MakeAddress(const std::string& dotted, uint16_t port);
 
-// Logs one kit error line on stderr.
-void LogKitError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Logs one kit error line on stderr, for what this peer causes itself (its start-up, its
+// settings, a misuse). A line a remote can cause goes through NetPeer::LogRemote; the source
+// check of the network's handler files holds each use to such a function.
+void LogOwnKitError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace NetKit

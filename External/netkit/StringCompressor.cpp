@@ -15,7 +15,7 @@ void StringCompressor::EncodeString(const std::string& text, size_t limit, BitSt
         while (length > 0 && (static_cast<uint8_t>(text[length]) & 0xC0u) == 0x80u) {
             --length;
         }
-        LogKitError("string of %zu bytes cut to %zu for the limit of %zu", text.size(), length, limit);
+        LogOwnKitError("string of %zu bytes cut to %zu for the limit of %zu", text.size(), length, limit);
     }
     out.WriteU16(static_cast<uint16_t>(length));
     out.WriteBytes(text.data(), length);

@@ -1,6 +1,7 @@
 #include "Runtime/Network/ConnectionTester.h"
 
 #include "Runtime/Network/NetworkEnums.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/ProxyMessages.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -14,9 +15,20 @@ constexpr unsigned kConnectAttempts = 12;
 constexpr unsigned kConnectIntervalMs = 500;
 constexpr unsigned kShutdownMs = 200;
 
-void Info(const ConnectionTesterContext& context, const std::string& text) {
+// Lines of this peer's own steps (starting a test, its timeout).
+void OwnInfo(const ConnectionTesterContext& context, const std::string& text) {
     if (context.logLevel >= kNetworkLogInformational) {
         LogString(text);
+    }
+}
+
+// What the tester sends it may send again and again: through the network manager's limiter.
+// With no manager there is no network to have brought it.
+void TesterLine(const NetKit::SystemAddress& tester, const char* kind, const std::string& text,
+                NetworkManager::RemoteLineStyle style = NetworkManager::kRemoteError) {
+    if (NetworkManager* manager = GetNetworkManagerPtr()) {
+        manager->LogServiceLine(
+            tester, kind, [&] { return text; }, style);
     }
 }
 
@@ -79,7 +91,7 @@ int ConnectionTester::Start(bool forceNAT, const ConnectionTesterContext& contex
     const std::string address = m_Address.ToString();
     if (forceNAT || !HavePublicAddress(m_Sockets)) {
         if (!m_Peer->IsConnected(m_Address)) {
-            Info(context, FormatString("Connecting to connection tester at %s", address.c_str()));
+            OwnInfo(context, FormatString("Connecting to connection tester at %s", address.c_str()));
             if (!m_Peer->Connect(m_Address.ToString(false), m_Address.port, nullptr, 0, kConnectAttempts,
                                  kConnectIntervalMs)) {
                 ErrorString("Failed to connect to connection tester during NAT test.");
@@ -90,7 +102,7 @@ int ConnectionTester::Start(bool forceNAT, const ConnectionTesterContext& contex
         m_Status = kTesterUndetermined;
         return m_Status;
     }
-    Info(context, "Starting public address connection test.");
+    OwnInfo(context, "Starting public address connection test.");
     if (!context.isServer) {
         Finish(kTesterPublicIPNoServerStarted);
         return m_Status;
@@ -136,7 +148,7 @@ void ConnectionTester::Finish(int status) {
 
 void ConnectionTester::BeginTest(const ConnectionTesterContext& context) {
     if (m_Phase == kNATTypeTest) {
-        Info(context, "Starting NAT connection test.");
+        TesterLine(m_Address, "tester: NAT test", "Starting NAT connection test.", NetworkManager::kRemoteInfo);
         m_Detection.DetectNATType(m_Address);
         return;
     }
@@ -144,8 +156,10 @@ void ConnectionTester::BeginTest(const ConnectionTesterContext& context) {
         NetKit::BitStream probe;
         WriteTesterProbe(context.gamePeerPort, probe);
         m_Peer->Send(probe, NetKit::HighPriority, NetKit::Reliable, 0, m_Address, false);
-        Info(context, FormatString("Connection Tester requesting test on external IP and port %d",
-                                   static_cast<int>(context.gamePeerPort)));
+        TesterLine(m_Address, "tester: address test",
+                   FormatString("Connection Tester requesting test on external IP and port %d",
+                                static_cast<int>(context.gamePeerPort)),
+                   NetworkManager::kRemoteInfo);
     }
 }
 
@@ -153,36 +167,43 @@ void ConnectionTester::HandlePacket(const NetKit::Packet& packet, const Connecti
     const uint8_t id = packet.length > 0 ? packet.data[0] : 0;
     switch (id) {
         case NetKit::AlreadyConnected:
-            Info(context, "Already connected to connection tester, attempting to trigger new test.");
+            TesterLine(packet.systemAddress, "tester: already connected",
+                       "Already connected to connection tester, attempting to trigger new test.",
+                       NetworkManager::kRemoteInfo);
             BeginTest(context);
             return;
         case NetKit::ConnectionRequestAccepted:
             BeginTest(context);
             return;
         case NetKit::ConnectionAttemptFailed:
-            Info(context, FormatString("Failed to connect to connection tester at %s", m_Address.ToString().c_str()));
+            TesterLine(packet.systemAddress, "tester: connect failed",
+                       FormatString("Failed to connect to connection tester at %s", m_Address.ToString().c_str()),
+                       NetworkManager::kRemoteInfo);
             Finish(kTesterError);
             return;
         case NetKit::NoFreeIncomingConnections:
-            ErrorString("The connection tester is not accepting new connections, test finished.");
+            TesterLine(packet.systemAddress, "tester: full",
+                       "The connection tester is not accepting new connections, test finished.");
             Finish(kTesterError);
             return;
         case NetKit::DisconnectionNotification:
-            Info(context, "Disconnected from connection tester.");
+            TesterLine(packet.systemAddress, "tester: disconnected", "Disconnected from connection tester.",
+                       NetworkManager::kRemoteInfo);
             Finish(kTesterError);
             return;
         case NetKit::ConnectionLost:
-            ErrorString("Lost connection to connection tester.");
+            TesterLine(packet.systemAddress, "tester: lost", "Lost connection to connection tester.");
             Finish(kTesterError);
             return;
         case 22:
-            Info(context, "The connection tester has banned this connection.");
+            TesterLine(packet.systemAddress, "tester: banned", "The connection tester has banned this connection.",
+                       NetworkManager::kRemoteInfo);
             Finish(kTesterError);
             return;
         case NetKit::NatTypeDetectionResult: {
             const int status = packet.length > 1 ? StatusFromNATType(packet.data[1]) : kTesterError;
             if (status == kTesterError) {
-                ErrorString("Connection Tester returned invalid NAT type.");
+                TesterLine(packet.systemAddress, "tester: NAT type", "Connection Tester returned invalid NAT type.");
             }
             Finish(status);
             return;
@@ -191,8 +212,10 @@ void ConnectionTester::HandlePacket(const NetKit::Packet& packet, const Connecti
             Finish(kTesterPublicIPPortBlocked);
             return;
         default:
-            Info(context, FormatString("Received invalid message type %d from connection tester at %s",
-                                       static_cast<int>(id), packet.systemAddress.ToString().c_str()));
+            TesterLine(packet.systemAddress, "tester: unknown message",
+                       FormatString("Received invalid message type %d from connection tester at %s",
+                                    static_cast<int>(id), packet.systemAddress.ToString().c_str()),
+                       NetworkManager::kRemoteInfo);
             return;
     }
 }

@@ -26,23 +26,34 @@ constexpr size_t kHostListPacketBytes = 16 * 1024 * 1024;
 
 bool IsSet(const NetKit::SystemAddress& address) { return address.binaryAddress != 0xFFFFFFFFu; }
 
-void Info(const std::string& text) {
-    if (NetworkManager* manager = GetNetworkManagerPtr()) manager->NetworkInfo("%s", text.c_str());
+// Lines of this peer's own calls (registration, queries); what the master server sends goes
+// through RemoteLine.
+void OwnInfo(const std::string& text) {
+    if (NetworkManager* manager = GetNetworkManagerPtr()) manager->LogOwnInfo("%s", text.c_str());
 }
 
-void Detail(const std::string& text) {
-    if (NetworkManager* manager = GetNetworkManagerPtr()) manager->NetworkLog("%s", text.c_str());
+void OwnDetail(const std::string& text) {
+    if (NetworkManager* manager = GetNetworkManagerPtr()) manager->LogOwnDetail("%s", text.c_str());
+}
+
+void OwnError(const std::string& text) {
+    if (NetworkManager* manager = GetNetworkManagerPtr()) {
+        manager->LogOwnError("%s", text.c_str());
+    } else {
+        ErrorString(text);
+    }
 }
 
 // What the master server sends is its own to repeat: through the network manager's limiter.
 template <typename Text>
-void RemoteLine(const NetKit::SystemAddress& sender, const char* kind, const Text& text, bool plain = false) {
+void RemoteLine(const NetKit::SystemAddress& sender, const char* kind, const Text& text,
+                NetworkManager::RemoteLineStyle style = NetworkManager::kRemoteError) {
     if (NetworkManager* manager = GetNetworkManagerPtr()) {
         if constexpr (std::is_invocable_v<const Text&>) {
-            manager->LogServiceLine(sender, kind, text, plain);
+            manager->LogServiceLine(sender, kind, text, style);
         } else {
             manager->LogServiceLine(
-                sender, kind, [&] { return std::string(text); }, plain);
+                sender, kind, [&] { return std::string(text); }, style);
         }
         return;
     }
@@ -53,10 +64,25 @@ void RemoteLine(const NetKit::SystemAddress& sender, const char* kind, const Tex
     } else {
         line = NetKit::EscapeRemoteText(text);
     }
-    if (plain) {
-        LogString(line);
-    } else {
+    if (style == NetworkManager::kRemoteError) {
         ErrorString(line);
+    } else if (style == NetworkManager::kRemotePlain) {
+        LogString(line);
+    }
+}
+
+// A line of a step our own call or a master server's message may start: the caller says
+// which, and the master server's goes through the limiter.
+void StepLine(const NetKit::SystemAddress* cause, const char* kind, const std::string& text,
+              NetworkManager::RemoteLineStyle style) {
+    if (cause != nullptr) {
+        RemoteLine(*cause, kind, text, style);
+    } else if (style == NetworkManager::kRemoteError) {
+        OwnError(text);
+    } else if (style == NetworkManager::kRemoteInfo) {
+        OwnInfo(text);
+    } else {
+        OwnDetail(text);
     }
 }
 
@@ -109,7 +135,7 @@ void MasterServerInterface::SetMasterServerAddress(const std::string& address) {
     const uint16_t port = m_MasterServerID.port;
     NetKit::SystemAddress parsed = NetKit::MakeAddress(address, port);
     if (parsed.IsUnassigned()) {
-        ErrorString(FormatString("Invalid master server address '%s'", address.c_str()));
+        OwnError(FormatString("Invalid master server address '%s'", address.c_str()));
         parsed.port = port;
     }
     m_MasterServerID = parsed;
@@ -121,21 +147,23 @@ std::string MasterServerInterface::GetMasterServerAddress() const {
 
 void MasterServerInterface::SetMasterServerPort(int port) {
     if (port < 0 || port > 65535) {
-        ErrorString(FormatString("Invalid master server port %d", port));
+        OwnError(FormatString("Invalid master server port %d", port));
         return;
     }
     m_MasterServerID.port = static_cast<uint16_t>(port);
 }
 
-bool MasterServerInterface::ResolveMasterServerAddress() {
+bool MasterServerInterface::ResolveMasterServerAddress(const NetKit::SystemAddress* cause) {
     if (IsSet(m_MasterServerID)) {
         return true;
     }
     const std::string resolved = m_DefaultHostName.empty() ? std::string() : NetKit::LookupHostAddress(m_DefaultHostName);
     const NetKit::SystemAddress address = NetKit::MakeAddress(resolved, m_MasterServerID.port);
     if (resolved.empty() || address.IsUnassigned()) {
-        ErrorString("Cannot resolve master server address, you must be connected to the internet before using it or "
-                    "set the address to something accessible to you.");
+        StepLine(cause, "master server: unresolved",
+                 "Cannot resolve master server address, you must be connected to the internet before using it or "
+                 "set the address to something accessible to you.",
+                 NetworkManager::kRemoteError);
         return false;
     }
     m_MasterServerID = address;
@@ -171,17 +199,17 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
     }
     NetworkManager* manager = GetNetworkManagerPtr();
     if (gameType.empty()) {
-        ErrorString("Empty game type given during host registration, aborting");
+        OwnError("Empty game type given during host registration, aborting");
         SendEvent(kMasterServerEvent, kRegistrationFailedGameType);
         return;
     }
     if (gameName.empty()) {
-        ErrorString("Empty game name given during host registration, aborting");
+        OwnError("Empty game name given during host registration, aborting");
         SendEvent(kMasterServerEvent, kRegistrationFailedGameName);
         return;
     }
     if (manager == nullptr || manager->GetLocalPort() == 0) {
-        ErrorString("It's not possible to register a host until it is running.");
+        OwnError("It's not possible to register a host until it is running.");
         SendEvent(kMasterServerEvent, kRegistrationFailedNoServer);
         return;
     }
@@ -196,17 +224,18 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
     m_LastRegistration = now;
     m_RegistrationClient.UpdateRow(m_GameType, "", 1, false, 0, m_HostRow, m_MasterServerID);
     const bool passworded = m_HostRow[4].cell.numeric != 0;
-    Detail(FormatString("Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, "
-                        "%d, %s, \"%s\"",
-                        manager->GetUseNat() ? "" : "non-", m_GameName.c_str(),
-                        static_cast<int>(m_HostRow[2].cell.numeric), static_cast<int>(m_HostRow[3].cell.numeric),
-                        passworded ? "password protected" : "not password protected", m_Comment.c_str()));
+    OwnDetail(
+        FormatString("Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, "
+                     "%d, %s, \"%s\"",
+                     manager->GetUseNat() ? "" : "non-", m_GameName.c_str(),
+                     static_cast<int>(m_HostRow[2].cell.numeric), static_cast<int>(m_HostRow[3].cell.numeric),
+                     passworded ? "password protected" : "not password protected", m_Comment.c_str()));
     m_Registered = true;
 }
 
-bool MasterServerInterface::EnsureGamePeerConnected() {
+bool MasterServerInterface::EnsureGamePeerConnected(const NetKit::SystemAddress* cause) {
     NetworkManager* manager = GetNetworkManagerPtr();
-    if (manager == nullptr || !ResolveMasterServerAddress()) {
+    if (manager == nullptr || !ResolveMasterServerAddress(cause)) {
         return false;
     }
     NetKit::NetPeer& peer = manager->GetPeer();
@@ -215,12 +244,15 @@ bool MasterServerInterface::EnsureGamePeerConnected() {
     }
     if (!peer.Connect(m_MasterServerID.ToString(false), m_MasterServerID.port, nullptr, 0, kConnectAttempts,
                       kConnectIntervalMs)) {
-        ErrorString("Internal error while attempting to connect to master server\n");
+        StepLine(cause, "master server: connect", "Internal error while attempting to connect to master server",
+                 NetworkManager::kRemoteError);
         SendEvent(kFailedToConnectToMasterServer, -5);
         return false;
     }
-    Info(FormatString("Attempting to connect to master server at %s:%d", m_MasterServerID.ToString(false).c_str(),
-                      m_MasterServerID.port));
+    StepLine(cause, "master server: connecting",
+             FormatString("Attempting to connect to master server at %s:%d", m_MasterServerID.ToString(false).c_str(),
+                          m_MasterServerID.port),
+             NetworkManager::kRemoteInfo);
     m_PendingRegister = true;
     return false;
 }
@@ -234,7 +266,7 @@ bool MasterServerInterface::RebuildHostRow() {
     char addressBuffer[kLocalAddressBufferSize];
     const int addressCount = GetLocalIPAddresses(addressBuffer);
     if (addressCount == 0) {
-        ErrorString("Could not retrieve internal IP address. Host registration failed.");
+        OwnError("Could not retrieve internal IP address. Host registration failed.");
     }
     const std::vector<uint8_t> addresses(addressBuffer, addressBuffer + addressCount * kLocalAddressSlotSize);
 
@@ -258,8 +290,8 @@ bool MasterServerInterface::RebuildHostRow() {
     return changed;
 }
 
-void MasterServerInterface::UpdateHost() {
-    if (!EnsureGamePeerConnected()) {
+void MasterServerInterface::UpdateHost(const NetKit::SystemAddress* cause) {
+    if (!EnsureGamePeerConnected(cause)) {
         return;
     }
     if (!RebuildHostRow()) {
@@ -271,11 +303,14 @@ void MasterServerInterface::UpdateHost() {
     }
     if (m_RowID < 0) {
         m_RegistrationClient.UpdateRow(m_GameType, "", 1, false, 0, m_HostRow, m_MasterServerID);
-        Info("Sent new host update to master server");
+        StepLine(cause, "master server: host update", "Sent new host update to master server",
+                 NetworkManager::kRemoteInfo);
     } else {
         m_RegistrationClient.UpdateRow(m_GameType, "", 1, true, static_cast<uint32_t>(m_RowID), m_HostRow,
                                        m_MasterServerID);
-        Info(FormatString("Sent host update to master server with identifier %d", m_RowID));
+        StepLine(cause, "master server: host update",
+                 FormatString("Sent host update to master server with identifier %d", m_RowID),
+                 NetworkManager::kRemoteInfo);
     }
     m_Registered = true;
 }
@@ -299,17 +334,18 @@ void MasterServerInterface::UnregisterHost() {
     m_Registered = false;
 }
 
-void MasterServerInterface::QueryHostList(const std::string& gameType) {
+void MasterServerInterface::QueryHostList(const std::string& gameType, const NetKit::SystemAddress* cause) {
     m_LastQuery = WholeSeconds();
     if (m_PendingQuery) {
         return;
     }
     if (gameType.empty()) {
-        ErrorString("Empty game type given in QueryHostList(), aborting query.");
+        StepLine(cause, "master server: query game type", "Empty game type given in QueryHostList(), aborting query.",
+                 NetworkManager::kRemoteError);
         return;
     }
     m_GameType = gameType;
-    if (!ResolveMasterServerAddress()) {
+    if (!ResolveMasterServerAddress(cause)) {
         return;
     }
     if (m_QueryPeer->IsActive() && m_QueryPeer->IsConnected(m_MasterServerID)) {
@@ -324,9 +360,12 @@ void MasterServerInterface::QueryHostList(const std::string& gameType) {
     if (!m_QueryPeer->Connect(m_MasterServerID.ToString(false), m_MasterServerID.port, nullptr, 0, kConnectAttempts,
                               kConnectIntervalMs)) {
         if (m_QueryPeer->IsConnected(m_MasterServerID)) {
-            ErrorString("Internal error while connecting to master server. Too many connected peers.");
+            StepLine(cause, "master server: query connect",
+                     "Internal error while connecting to master server. Too many connected peers.",
+                     NetworkManager::kRemoteError);
         } else {
-            ErrorString("Internal error while attempting to connect to master server.");
+            StepLine(cause, "master server: query connect", "Internal error while attempting to connect to master server.",
+                     NetworkManager::kRemoteError);
             SendEvent(kFailedToConnectToMasterServer, -3);
         }
         return;
@@ -366,56 +405,64 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
     NetworkManager* manager = GetNetworkManagerPtr();
     switch (id) {
         case NetKit::ConnectionRequestAccepted:
-            Info(FormatString("Connected to master server at %s", sender.c_str()));
+            RemoteLine(
+                packet.systemAddress, "master server: connected",
+                [&] { return FormatString("Connected to master server at %s", sender.c_str()); },
+                NetworkManager::kRemoteInfo);
             // Both resumptions stop at their own pending test unless it is cleared first.
             if (!fromQueryPeer && m_PendingRegister) {
                 m_PendingRegister = false;
                 if (m_Registered) {
-                    UpdateHost();
+                    UpdateHost(&packet.systemAddress);
                 } else {
                     RegisterHost(m_GameType, m_GameName, m_Comment);
                 }
             }
             if (fromQueryPeer && m_PendingQuery) {
                 m_PendingQuery = false;
-                QueryHostList(m_GameType);
+                QueryHostList(m_GameType, &packet.systemAddress);
             }
             return;
         case NetKit::ConnectionAttemptFailed:
-            ErrorString(FormatString("Failed to connect to master server at %s", sender.c_str()));
+            RemoteLine(packet.systemAddress, "master server: connect failed",
+                       [&] { return FormatString("Failed to connect to master server at %s", sender.c_str()); });
             SendEvent(kFailedToConnectToMasterServer, NetKit::ConnectionAttemptFailed);
             m_PendingRegister = false;
             m_Registered = false;
             m_PendingQuery = false;
             return;
         case NetKit::AlreadyConnected:
-            ErrorString("Already connected to the master server, the server probably hasn't cleaned up because of an "
-                        "abrupt disconnection.");
+            RemoteLine(packet.systemAddress, "master server: already connected",
+                       "Already connected to the master server, the server probably hasn't cleaned up because of an "
+                       "abrupt disconnection.");
             SendEvent(kFailedToConnectToMasterServer, NetKit::AlreadyConnected);
             m_PendingQuery = false;
             return;
         case NetKit::DisconnectionNotification:
             if (manager != nullptr) manager->ReportRefusalCounts(packet.systemAddress);
-            Info("Disconnected from master server");
+            RemoteLine(packet.systemAddress, "master server: disconnected", "Disconnected from master server",
+                       NetworkManager::kRemoteInfo);
             SendEvent(kDisconnectedFromMasterServer, NetKit::DisconnectionNotification);
             m_PendingQuery = false;
             return;
         case NetKit::ConnectionLost:
             if (manager != nullptr) manager->ReportRefusalCounts(packet.systemAddress);
             if (!fromQueryPeer && manager != nullptr && manager->IsServer()) {
-                Info("Lost connection to master server, reconnecting and resending host info");
+                RemoteLine(packet.systemAddress, "master server: lost",
+                           "Lost connection to master server, reconnecting and resending host info",
+                           NetworkManager::kRemoteInfo);
                 m_PendingRegister = false;
                 m_Registered = false;
                 m_HostRow.clear();
-                UpdateHost();
+                UpdateHost(&packet.systemAddress);
                 return;
             }
-            ErrorString("Connection with master server lost");
+            RemoteLine(packet.systemAddress, "master server: lost", "Connection with master server lost");
             SendEvent(kDisconnectedFromMasterServer, NetKit::ConnectionLost);
             m_PendingQuery = false;
             return;
         case kKitConnectionBanned:
-            ErrorString("Temporarily banned from the master server");
+            RemoteLine(packet.systemAddress, "master server: banned", "Temporarily banned from the master server");
             SendEvent(kFailedToConnectToMasterServer, kKitConnectionBanned);
             return;
         case NetKit::DatabaseQueryReply:
@@ -435,7 +482,10 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
                 });
                 return;
             }
-            Info(FormatString("Received identifier %u from master server", rowId));
+            RemoteLine(
+                packet.systemAddress, "master server: row identifier received",
+                [&] { return FormatString("Received identifier %u from master server", rowId); },
+                NetworkManager::kRemoteInfo);
             SendEvent(kMasterServerEvent, kRegistrationSucceeded);
             m_RowID = static_cast<int>(rowId);
             return;
@@ -453,7 +503,8 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
             if (!text.empty()) {
                 RemoteLine(
                     packet.systemAddress, "master server: text",
-                    [&] { return FormatString("Message from master server: %s", text.c_str()); }, true);
+                    [&] { return FormatString("Message from master server: %s", text.c_str()); },
+                    NetworkManager::kRemotePlain);
             }
             return;
         }
@@ -465,9 +516,12 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
 }
 
 void MasterServerInterface::ReceiveHostList(const NetKit::Packet& packet) {
-    Info("Incoming host list query response from master server.");
+    RemoteLine(packet.systemAddress, "master server: host list",
+               "Incoming host list query response from master server.", NetworkManager::kRemoteInfo);
     HostListFaults faults;
     if (!ReadHostList(packet.data, packet.length, m_GameType, m_HostList, faults)) {
+        if (!faults.tableRefusal.empty())
+            RemoteLine(packet.systemAddress, "master server: host list size", faults.tableRefusal);
         m_HostList.clear();
         SendEvent(kMasterServerEvent, kHostListReceived);
         return;
@@ -484,7 +538,7 @@ void MasterServerInterface::ReceiveHostList(const NetKit::Packet& packet) {
                     return FormatString("%d rows of the host list from the master server were malformed",
                                         faults.malformedRows);
                 },
-                true);
+                NetworkManager::kRemotePlain);
         }
     }
     if (faults.badAddressRows > 0) {
@@ -499,7 +553,7 @@ void MasterServerInterface::ReceiveHostList(const NetKit::Packet& packet) {
                     return FormatString("%d rows of the host list from the master server had malformed IP information",
                                         faults.badAddressRows);
                 },
-                true);
+                NetworkManager::kRemotePlain);
         }
     }
     for (size_t i = 0; i < m_HostList.size(); ++i) {
@@ -527,18 +581,34 @@ void MasterServerInterface::Redirect(const NetKit::Packet& packet) {
     m_Registered = false;
     if (manager != nullptr && manager->IsServer()) {
         manager->GetPeer().CloseConnection(previous, true);
-        Info(FormatString("Redirecting master server host updates to %s", masterServer.ToString().c_str()));
-        Info(FormatString("Changing facilitator location to %s", facilitator.ToString().c_str()));
+        RemoteLine(
+            packet.systemAddress, "master server: redirect taken",
+            [&] {
+                return FormatString("Redirecting master server host updates to %s", masterServer.ToString().c_str());
+            },
+            NetworkManager::kRemoteInfo);
+        RemoteLine(
+            packet.systemAddress, "master server: facilitator moved",
+            [&] { return FormatString("Changing facilitator location to %s", facilitator.ToString().c_str()); },
+            NetworkManager::kRemoteInfo);
         m_HostRow.clear();
-        UpdateHost();
+        UpdateHost(&packet.systemAddress);
         return;
     }
-    Info(FormatString("Redirecting master server host list queries to %s", masterServer.ToString().c_str()));
-    Info(FormatString("Changing facilitator location to %s", facilitator.ToString().c_str()));
+    RemoteLine(
+        packet.systemAddress, "master server: redirect taken",
+        [&] {
+            return FormatString("Redirecting master server host list queries to %s", masterServer.ToString().c_str());
+        },
+        NetworkManager::kRemoteInfo);
+    RemoteLine(
+        packet.systemAddress, "master server: facilitator moved",
+        [&] { return FormatString("Changing facilitator location to %s", facilitator.ToString().c_str()); },
+        NetworkManager::kRemoteInfo);
     ShutdownQueryPeer(200);
     // The query to the new address must not wait for a connect to the old one.
     m_PendingQuery = false;
-    QueryHostList(m_GameType);
+    QueryHostList(m_GameType, &packet.systemAddress);
 }
 
 void MasterServerInterface::NetworkDisconnected() {

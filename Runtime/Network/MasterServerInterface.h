@@ -42,8 +42,10 @@ public:
 
     void RegisterHost(const std::string& gameType, const std::string& gameName, const std::string& comment);
     void UnregisterHost();
-    void UpdateHost();
-    void QueryHostList(const std::string& gameType);
+    // `cause`: the master server whose message started it (a redirect, a lost link), whose
+    // lines then go through the limiter; null for this peer's own call.
+    void UpdateHost(const NetKit::SystemAddress* cause = nullptr);
+    void QueryHostList(const std::string& gameType, const NetKit::SystemAddress* cause = nullptr);
     void ClearHostList() { m_HostList.clear(); }
     const std::vector<HostData>& PollHostList() const { return m_HostList; }
 
@@ -74,9 +76,9 @@ public:
 
 private:
     int64_t WholeSeconds() const;
-    bool ResolveMasterServerAddress();
+    bool ResolveMasterServerAddress(const NetKit::SystemAddress* cause = nullptr);
     // True when the game peer can send to the master server now; otherwise starts its connect.
-    bool EnsureGamePeerConnected();
+    bool EnsureGamePeerConnected(const NetKit::SystemAddress* cause = nullptr);
     bool RebuildHostRow();
     void SendHostRow();
     void ShutdownQueryPeer(unsigned blockMs);

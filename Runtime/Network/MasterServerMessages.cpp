@@ -76,19 +76,15 @@ bool ReadHostRow(const NetKit::DatabaseRow& row, const std::string& gameType, Ho
     host.guid = cells[kHostCellGUID].text;
     host.port = ClampToInt(port);
     host.comment = comment.isEmpty ? std::string() : comment.text;
-    badAddresses = !ReadHostAddresses(cells[kHostCellIPAddresses].binary, host.IP, false);
+    badAddresses = !ReadHostAddresses(cells[kHostCellIPAddresses].binary, host.IP);
     return true;
 }
 
 }  // namespace
 
-bool ReadHostAddresses(const std::vector<uint8_t>& cell, std::vector<std::string>& addresses, bool report) {
+bool ReadHostAddresses(const std::vector<uint8_t>& cell, std::vector<std::string>& addresses) {
     addresses.clear();
     if (cell.size() % kHostAddressSlotSize != 0) {
-        if (report) {
-            ErrorString(FormatString("Malformed data inside IP information packet. Size was %f",
-                                     static_cast<double>(cell.size())));
-        }
         return false;
     }
     for (size_t offset = 0; offset < cell.size() && cell[offset] != 0; offset += kHostAddressSlotSize) {
@@ -109,7 +105,7 @@ bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType,
     NetKit::BitStream in(data, size * 8);
     in.IgnoreBits(8);
     NetKit::DatabaseTable table;
-    if (!NetKit::TableSerializer::DeserializeTable(in, table)) {
+    if (!NetKit::TableSerializer::DeserializeTable(in, table, &faults.tableRefusal)) {
         return false;
     }
     for (const NetKit::DatabaseRow& row : table.rows) {

@@ -34,6 +34,8 @@ struct HostListFaults {
     int malformedRows = 0;
     int badAddressRows = 0;
     size_t firstBadAddressSize = 0;
+    // Why the table itself was refused, when it was too large for its packet.
+    std::string tableRefusal;
 };
 
 // The rows of a 78 as host entries of the game type, in table order; a malformed row is left
@@ -42,9 +44,9 @@ bool ReadHostList(const uint8_t* data, size_t size, const std::string& gameType,
                   HostListFaults& faults);
 
 // The address texts of an IP cell: one per 16-byte slot up to the first slot that starts
-// with a zero byte. False, with no address, when the cell is no whole number of slots
-// (reported when report is set).
-bool ReadHostAddresses(const std::vector<uint8_t>& cell, std::vector<std::string>& addresses, bool report = true);
+// with a zero byte. False, with no address, when the cell is no whole number of slots; the
+// caller tells it, through the limiter, as it is the master server's.
+bool ReadHostAddresses(const std::vector<uint8_t>& cell, std::vector<std::string>& addresses);
 
 bool ReadMasterRowId(const uint8_t* data, size_t size, uint32_t& rowId);
 bool ReadMasterRedirect(const uint8_t* data, size_t size, NetKit::SystemAddress& masterServer,

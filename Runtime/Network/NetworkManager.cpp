@@ -108,7 +108,7 @@ void NetworkManager::ResetServiceSettings() {
     m_ProxyPassword.clear();
 }
 
-void NetworkManager::NetworkError(const char* format, ...) const {
+void NetworkManager::LogOwnError(const char* format, ...) const {
     if (m_DebugLevel < kNetworkLogOff) return;
     va_list arguments;
     va_start(arguments, format);
@@ -117,7 +117,7 @@ void NetworkManager::NetworkError(const char* format, ...) const {
     ErrorString(text);
 }
 
-void NetworkManager::NetworkInfo(const char* format, ...) const {
+void NetworkManager::LogOwnInfo(const char* format, ...) const {
     if (m_DebugLevel < kNetworkLogInformational) return;
     va_list arguments;
     va_start(arguments, format);
@@ -126,7 +126,7 @@ void NetworkManager::NetworkInfo(const char* format, ...) const {
     LogString(text);
 }
 
-void NetworkManager::NetworkLog(const char* format, ...) const {
+void NetworkManager::LogOwnDetail(const char* format, ...) const {
     if (m_DebugLevel < kNetworkLogFull) return;
     va_list arguments;
     va_start(arguments, format);
@@ -146,7 +146,7 @@ void NetworkManager::SendMessageToEveryone(const MessageIdentifier& message, int
 
 bool NetworkManager::StartPeer(unsigned maxSystems, int listenPort) {
     if (!IsValidPort(listenPort)) {
-        NetworkError("Invalid listen port %d", listenPort);
+        LogOwnError("Invalid listen port %d", listenPort);
         return false;
     }
     return m_Peer->Startup(maxSystems, 1, static_cast<uint16_t>(listenPort));
@@ -155,7 +155,7 @@ bool NetworkManager::StartPeer(unsigned maxSystems, int listenPort) {
 int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat) {
     Disconnect(200, false);
     if (connections < 0) {
-        NetworkError("Invalid connection count %d, using 0", connections);
+        LogOwnError("Invalid connection count %d, using 0", connections);
         connections = 0;
     }
     m_MaxConnections = connections;
@@ -163,7 +163,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     // Links that have not joined yet take places of their own, so that those which never join
     // hold no player's place.
     if (!StartPeer(static_cast<unsigned>(connections) + 2 + UnjoinedLinkPlaces(), listenPort)) {
-        NetworkError("Failed to initialize network interface. Is the listen port already in use?");
+        LogOwnError("Failed to initialize network interface. Is the listen port already in use?");
         return kCreateSocketOrThreadFailure;
     }
     m_PlayerID = 0;
@@ -174,12 +174,12 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_Allocator.AddAvailableBatch(m_Allocator.AllocateBatch(0));
     m_PeerType = kServer;
     ApplyIncomingLimit();
-    NetworkInfo("Running as server. Player ID is 0.");
+    LogOwnInfo("Running as server. Player ID is 0.");
 
     if (useNat && ResolveFacilitatorAddress() && !m_Peer->IsConnected(m_FacilitatorID)) {
         if (!m_Peer->Connect(m_FacilitatorID.ToString(false), m_FacilitatorID.port, nullptr, 0, kConnectAttempts,
                              kConnectIntervalMs)) {
-            NetworkError("Failed to connect to NAT facilitator\n");
+            LogOwnError("Failed to connect to NAT facilitator\n");
         }
     }
     if (!m_UseProxy) {
@@ -190,7 +190,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     if (!ResolveProxyAddress()) return kNoError;
     if (!m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword.data(),
                          static_cast<int>(m_ProxyPassword.size()), kConnectAttempts, kConnectIntervalMs)) {
-        NetworkError("Failed to connect to proxy server at %s.", m_ProxyAddress.ToString().c_str());
+        LogOwnError("Failed to connect to proxy server at %s.", m_ProxyAddress.ToString().c_str());
     }
     return kNoError;
 }
@@ -199,7 +199,7 @@ int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int
                                       const std::string& password) {
     Disconnect(200, true);
     if (!StartPeer(2, listenPort)) {
-        NetworkError("Failed to initialize network connection before connecting.");
+        LogOwnError("Failed to initialize network connection before connecting.");
         return kCreateSocketOrThreadFailure;
     }
     return ClientConnect(ip, remotePort, password);
@@ -208,33 +208,34 @@ int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int
 int NetworkManager::ClientConnect(const std::string& ip, int remotePort, const std::string& password) {
     SetUseNat(false);
     if (!IsValidPort(remotePort)) {
-        NetworkError("Invalid remote port %d", remotePort);
+        LogOwnError("Invalid remote port %d", remotePort);
         return kIncorrectParameters;
     }
     if (m_UseProxy) {
         if (!ResolveProxyAddress()) return kCreateSocketOrThreadFailure;
         if (!m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword.data(),
                              static_cast<int>(m_ProxyPassword.size()), kConnectAttempts, kConnectIntervalMs)) {
-            NetworkError("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
+            LogOwnError("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
             return kCreateSocketOrThreadFailure;
         }
-        NetworkInfo("Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        LogOwnInfo("Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
         m_ServerAddress = ResolveAddress(ip, remotePort);
         if (!password.empty()) m_ServerPassword = password;
     } else if (!m_Peer->Connect(ip, static_cast<uint16_t>(remotePort), password.data(),
                                 static_cast<int>(password.size()), kConnectAttempts, kConnectIntervalMs)) {
-        NetworkError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
-                     "existing connections.");
+        LogOwnError(
+            "Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+            "existing connections.");
         return kIncorrectParameters;
     }
-    NetworkInfo("Running as client. No player ID set yet.");
+    LogOwnInfo("Running as client. No player ID set yet.");
     return kNoError;
 }
 
 int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remotePort, int listenPort,
                                  const std::string& password) {
     if (ips.empty()) {
-        NetworkError("Empty host IP list given in Connect\n");
+        LogOwnError("Empty host IP list given in Connect\n");
         return kEmptyConnectTarget;
     }
     if (ips.size() == 1) {
@@ -243,7 +244,7 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remote
         return kNoError;
     }
     if (!IsValidPort(remotePort)) {
-        NetworkError("Invalid remote port %d", remotePort);
+        LogOwnError("Invalid remote port %d", remotePort);
         return kIncorrectParameters;
     }
     if (!password.empty()) m_ServerPassword = password;
@@ -251,7 +252,7 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remote
     for (const std::string& ip : ips) {
         if (ip.empty()) continue;
         if (!m_Peer->IsActive() && !StartPeer(2, listenPort)) {
-            NetworkError("Failed to initialize network connection before connecting.");
+            LogOwnError("Failed to initialize network connection before connecting.");
             return kCreateSocketOrThreadFailure;
         }
         if (m_Peer->Ping(ip, static_cast<uint16_t>(remotePort))) {
@@ -274,7 +275,7 @@ void NetworkManager::CheckConnectByListTimeout() {
     if (!m_PingConnectPending || WholeSeconds() - m_PingConnectTime <= kConnectByListGiveUpSeconds) return;
     m_PingConnectPending = false;
     m_PingedAddresses.clear();
-    NetworkError("Unable to connect internally to NAT target(s), no response.");
+    LogOwnError("Unable to connect internally to NAT target(s), no response.");
     SendMessageToEveryone(kFailedToConnect, kInternalDirectConnectFailed);
 }
 
@@ -289,7 +290,9 @@ void NetworkManager::ProcessPong(const NetKit::Packet& packet) {
                    [&] { return FormatString("Received pong from %s, which was not pinged", senderText.c_str()); });
         return;
     }
-    LogString(FormatString("Received pong from %s", senderText.c_str()));
+    LogRefusal(
+        packet.systemAddress, "pong", [&] { return FormatString("Received pong from %s", senderText.c_str()); },
+        kRemotePlain);
     m_PingConnectPending = false;
     m_PingedAddresses.clear();
     ClientConnect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ServerPassword);
@@ -341,7 +344,7 @@ void NetworkManager::ChangeFacilitator(const NetKit::SystemAddress& address) {
     m_FacilitatorID = address;
     if (!wasConnected) return;
     if (!m_Peer->Connect(address.ToString(false), address.port, nullptr, 0, kConnectAttempts, kConnectIntervalMs)) {
-        NetworkError("Internal problem connecting to new facilitator address");
+        LogRefusal(address, "facilitator connect", "Internal problem connecting to new facilitator address");
     }
 }
 
@@ -391,7 +394,7 @@ void NetworkManager::DisconnectedFromServer(int reason) {
 void NetworkManager::CloseConnection(NetworkPlayer player, bool sendDisconnectionNotification) {
     const PlayerTable* entry = GetPlayerEntry(player);
     if (entry == nullptr) {
-        NetworkError("Couldn't close connection because the player is not connected.");
+        LogOwnError("Couldn't close connection because the player is not connected.");
         return;
     }
     const NetKit::SystemAddress address = entry->playerAddress;
@@ -465,15 +468,20 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             SendClientHello(sender);
             return;
         case NetKit::ConnectionAttemptFailed:
-            NetworkError("The connection request to %s failed. Are you sure the server can be connected to?",
-                         senderText.c_str());
+            LogRefusal(sender, "connect failed", [&] {
+                return FormatString("The connection request to %s failed. Are you sure the server can be connected to?",
+                                    senderText.c_str());
+            });
             SendMessageToEveryone(kFailedToConnect, kConnectionFailed);
             return;
         case NetKit::AlreadyConnected:
-            NetworkError("Failed to connect to %s because this system is already connected. This can occur when "
-                         "the network connection is disconnected too quickly for the remote system to receive the "
-                         "disconnect notification, for example when using Network.Disconnect(0).",
-                         senderText.c_str());
+            LogRefusal(sender, "already connected", [&] {
+                return FormatString(
+                    "Failed to connect to %s because this system is already connected. This can occur when "
+                    "the network connection is disconnected too quickly for the remote system to receive the "
+                    "disconnect notification, for example when using Network.Disconnect(0).",
+                    senderText.c_str());
+            });
             SendMessageToEveryone(kFailedToConnect, kAlreadyConnectedToServer);
             return;
         case NetKit::NewIncomingConnection:
@@ -481,7 +489,9 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
                 m_ConnStatus = 2;
                 if (m_ConnTester) m_ConnTester->ReportIncomingConnection();
             } else if (IsServer()) {
-                NetworkInfo("New connection established (%s)", senderText.c_str());
+                LogRefusal(
+                    sender, "new connection",
+                    [&] { return FormatString("New connection established (%s)", senderText.c_str()); }, kRemoteInfo);
                 AdmitUnjoinedLink(sender);
             } else {
                 m_Peer->CloseConnection(sender, true);
@@ -490,7 +500,8 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             }
             return;
         case NetKit::NoFreeIncomingConnections:
-            NetworkError("The system we attempted to connect to is not accepting new connections.");
+            LogRefusal(sender, "not accepting",
+                       "The system we attempted to connect to is not accepting new connections.");
             SendMessageToEveryone(kFailedToConnect, kTooManyConnectedPlayers);
             return;
         case NetKit::DisconnectionNotification:
@@ -498,26 +509,29 @@ void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {
             ProcessDisconnect(packet, id);
             return;
         case kKitPublicKeyMismatch:
-            NetworkError("We preset an RSA public key which does not match what the system we connected to is "
-                         "using.");
+            LogRefusal(sender, "public key mismatch",
+                       "We preset an RSA public key which does not match what the system we connected to is "
+                       "using.");
             SendMessageToEveryone(kFailedToConnect, kRSAPublicKeyMismatch);
             return;
         case kKitConnectionBanned:
-            NetworkError("We are banned from the system we attempted to connect to.");
+            LogRefusal(sender, "banned", "We are banned from the system we attempted to connect to.");
             SendMessageToEveryone(kFailedToConnect, kConnectionBanned);
             return;
         case NetKit::InvalidPassword:
             if (IsSet(m_ProxyAddress) && sender == m_ProxyAddress) {
-                NetworkError("The proxy server is using a password and has refused our connection because we did "
-                             "not set it correctly.");
+                LogRefusal(sender, "wrong password",
+                           "The proxy server is using a password and has refused our connection because we did "
+                           "not set it correctly.");
             } else {
-                NetworkError("The remote system is using a password and has refused our connection because we did "
-                             "not set the correct password.");
+                LogRefusal(sender, "wrong password",
+                           "The remote system is using a password and has refused our connection because we did "
+                           "not set the correct password.");
             }
             SendMessageToEveryone(kFailedToConnect, kInvalidPassword);
             return;
         case kKitModifiedPacket:
-            NetworkError("A packet has been tampered with in transit.");
+            LogRefusal(sender, "tampered packet", "A packet has been tampered with in transit.");
             return;
         case NetKit::UnconnectedPong:
             ProcessPong(packet);
@@ -569,7 +583,8 @@ void NetworkManager::ProcessProxiedRefusal(const NetKit::Packet& packet) {
                                 packet.systemAddress.ToString().c_str()));
         return;
     }
-    NetworkError("The system we attempted to connect to is not accepting new connections.");
+    LogRefusal(packet.systemAddress, "proxied full",
+               "The system we attempted to connect to is not accepting new connections.");
     m_Peer->CloseConnection(m_ProxyAddress, true);
     SendMessageToEveryone(kFailedToConnect, kTooManyConnectedPlayers);
 }
@@ -587,14 +602,20 @@ void NetworkManager::ProcessDisconnect(const NetKit::Packet& packet, uint8_t id)
     if (IsServer() && IsSet(m_FacilitatorID) && sender == m_FacilitatorID) {
         if (m_Peer->Connect(m_FacilitatorID.ToString(false), m_FacilitatorID.port, nullptr, 0, kConnectAttempts,
                             kConnectIntervalMs)) {
-            LogString("Connection lost to NAT facilitator, reconnecting.\n");
+            LogRefusal(sender, "facilitator lost", "Connection lost to NAT facilitator, reconnecting.\n", kRemotePlain);
         } else {
-            NetworkError("Failed to reconnect to NAT facilitator at %s\n", m_FacilitatorID.ToString().c_str());
+            LogRefusal(sender, "facilitator reconnect", [&] {
+                return FormatString("Failed to reconnect to NAT facilitator at %s\n",
+                                    m_FacilitatorID.ToString().c_str());
+            });
         }
         return;
     }
     if (IsSet(m_ProxyAddress) && sender == m_ProxyAddress) {
-        NetworkLog("Lost connection to proxy server at %s", sender.ToString().c_str());
+        LogRefusal(
+            sender, "proxy lost",
+            [&] { return FormatString("Lost connection to proxy server at %s", sender.ToString().c_str()); },
+            kRemoteDetail);
         // Without its proxy a client has no server left: it must not stay a client.
         if (IsClient()) DisconnectedFromServer(id);
         // A server's relayed players came only through it: they are gone with it, or every
@@ -603,12 +624,18 @@ void NetworkManager::ProcessDisconnect(const NetKit::Packet& packet, uint8_t id)
         return;
     }
     if (IsServer()) {
-        NetworkInfo("A client has disconnected from this server. Player ID %d, IP %s",
-                    GetIndexFromSystemAddress(sender), sender.ToString().c_str());
+        LogRefusal(
+            sender, "player left",
+            [&] {
+                return FormatString("A client has disconnected from this server. Player ID %d, IP %s",
+                                    GetIndexFromSystemAddress(sender), sender.ToString().c_str());
+            },
+            kRemoteInfo);
         RemovePlayer(sender);
         return;
     }
-    LogString("The server has disconnected from the client. Most likely the server has shut down.");
+    LogRefusal(sender, "server left",
+               "The server has disconnected from the client. Most likely the server has shut down.", kRemotePlain);
     DisconnectedFromServer(id);
 }
 
@@ -617,10 +644,12 @@ void NetworkManager::SendClientHello(const NetKit::SystemAddress& server) {
     m_Stream.WriteU8(NetMsg::ClientHello);
     m_Stream.WriteU32(kNetworkProtocolVersion);
     if (!m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, server, false)) {
-        NetworkError("Failed to send the connect request to %s", server.ToString().c_str());
+        LogRefusal(server, "hello send",
+                   [&] { return FormatString("Failed to send the connect request to %s", server.ToString().c_str()); });
     }
     m_ServerAddress = server;
-    NetworkInfo("Connected to %s\n", server.ToString().c_str());
+    LogRefusal(
+        server, "connected", [&] { return FormatString("Connected to %s\n", server.ToString().c_str()); }, kRemoteInfo);
 }
 
 void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetKit::SystemAddress* relayedAddress) {
@@ -676,7 +705,10 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
         return;
     }
     const NetworkPlayer index = ++m_HighestPlayerID;
-    NetworkLog("Network protocol version %d connected", static_cast<int>(version));
+    LogRefusal(
+        address, "protocol version",
+        [&] { return FormatString("Network protocol version %d connected", static_cast<int>(version)); },
+        kRemoteDetail);
     const auto departed = m_DepartedUsage.find(address.binaryAddress);
     if (departed != m_DepartedUsage.end() && departed->second.calls > 0) m_InheritedUsage[index] = departed->second;
 
@@ -686,7 +718,10 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     entry.guid = packet.guid.ToString();
     entry.playerAddress = address;
     entry.relayed = relayedAddress != nullptr;
-    if (entry.relayed) NetworkInfo("Registering new proxied client %s", address.ToString().c_str());
+    if (entry.relayed)
+        LogRefusal(
+            address, "proxied client",
+            [&] { return FormatString("Registering new proxied client %s", address.ToString().c_str()); }, kRemoteInfo);
     m_Players.push_back(entry);
     if (entry.relayed) ApplyIncomingLimit();
 
@@ -716,11 +751,15 @@ void NetworkManager::ClientRequestsInit(const NetKit::Packet& packet, const NetK
     m_Stream.WriteU32(static_cast<uint32_t>(batchSize));
     m_Stream.WriteU32(static_cast<uint32_t>(batchCount));
     for (int batch : batches) m_Stream.WriteU32(static_cast<uint32_t>(batch));
-    NetworkLog("Allocated %d batches of size %d for player %d", batchCount, batchSize, index);
+    LogRefusal(
+        address, "join batches",
+        [&] { return FormatString("Allocated %d batches of size %d for player %d", batchCount, batchSize, index); },
+        kRemoteDetail);
     if (m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, packet.systemAddress, false)) {
-        NetworkInfo("Sent initalization to player %d", index);
+        LogRefusal(
+            address, "join sent", [&] { return FormatString("Sent initalization to player %d", index); }, kRemoteInfo);
     } else {
-        NetworkError("Failed to send initialization message to new client");
+        LogRefusal(address, "join send", "Failed to send initialization message to new client");
     }
     SendBufferedRPCs(entry);
     SendMessageToEveryone(kPlayerConnected, index);
@@ -798,7 +837,9 @@ void NetworkManager::ReceiveClientInit(const NetKit::Packet& packet) {
     m_SendingEnabled = 0xFFFFFFFFu;
     if (m_UseProxy) m_ServerAddress = m_ProxyAddress;
     SendMessageToEveryone(kConnectedToServer, 0);
-    NetworkInfo("Set player ID to %d\n", m_PlayerID);
+    LogRefusal(
+        packet.systemAddress, "player id", [&] { return FormatString("Set player ID to %d\n", m_PlayerID); },
+        kRemoteInfo);
 }
 
 int NetworkManager::AllocateScopeIndex() {
@@ -829,7 +870,10 @@ void NetworkManager::SendViewStates() {
 
 NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID) {
     if (NetworkView* view = FindNetworkView(viewID)) return view;
-    NetworkError("View ID %s not found during lookup. Strange behaviour may occur", viewID.GetString().c_str());
+    LogRefusal(NetKit::UNASSIGNED_SYSTEM_ADDRESS, "view id lookup", [&] {
+        return FormatString("View ID %s not found during lookup. Strange behaviour may occur",
+                            viewID.GetString().c_str());
+    });
     return nullptr;
 }
 
@@ -894,18 +938,12 @@ int NetworkManager::JoinBatchCount() const {
     return std::max(0, (m_MinimumAllocatableViewIDs - 1) / batchSize + 1);
 }
 
-namespace {
-
-enum RemoteLineStyle { kRemoteError, kRemotePlain };
-
-}  // namespace
-
 void NetworkManager::WriteRemoteLines(const std::vector<NetKit::LogLimiter::Line>& lines) const {
     for (const NetKit::LogLimiter::Line& line : lines) {
-        if (line.style == kRemotePlain) {
-            LogString(line.text);
+        if (line.style == kRemoteError) {
+            if (m_DebugLevel >= kNetworkLogOff) ErrorString(line.text);
         } else {
-            NetworkError("%s", line.text.c_str());
+            LogString(line.text);
         }
     }
 }
@@ -1099,7 +1137,7 @@ NetKit::SystemAddress NetworkManager::GetSystemAddressFromIndex(NetworkPlayer pl
 void NetworkManager::SetReceivingEnabled(NetworkPlayer player, int group, bool enabled) {
     PlayerTable* entry = GetPlayerEntry(player);
     if (entry == nullptr) {
-        NetworkError("SetReceivingEnabled failed because the player is not connected.");
+        LogOwnError("SetReceivingEnabled failed because the player is not connected.");
         return;
     }
     if (!IsGroupInRange(group)) return;
@@ -1113,15 +1151,15 @@ void NetworkManager::SetReceivingEnabled(NetworkPlayer player, int group, bool e
 void NetworkManager::SetSendingSpecific(NetworkPlayer player, int group, bool enabled) {
     PlayerTable* entry = GetPlayerEntry(player);
     if (entry == nullptr) {
-        NetworkError("SetSendingEnabled failed because the player is not connected.");
+        LogOwnError("SetSendingEnabled failed because the player is not connected.");
         return;
     }
     if (!IsGroupInRange(group)) return;
     if (enabled) {
-        NetworkInfo("Enabling sending group %d for player %d", group, player);
+        LogOwnInfo("Enabling sending group %d for player %d", group, player);
         entry->maySendGroups |= GroupBit(group);
     } else {
-        NetworkInfo("Disabling sending group %d for player %d", group, player);
+        LogOwnInfo("Disabling sending group %d for player %d", group, player);
         entry->maySendGroups &= ~GroupBit(group);
     }
 }
@@ -1138,8 +1176,8 @@ void NetworkManager::SetSendingGlobal(int group, bool enabled) {
 bool NetworkManager::MaySend(const NetKit::SystemAddress& address, int group) {
     const PlayerTable* entry = GetPlayerEntry(address);
     if (entry == nullptr) {
-        NetworkInfo("NetworkPlayer instance not found for address %s, probably not connected",
-                    address.ToString().c_str());
+        LogOwnInfo("NetworkPlayer instance not found for address %s, probably not connected",
+                   address.ToString().c_str());
         return false;
     }
     return IsGroupInRange(group) && (entry->maySendGroups & GroupBit(group)) != 0;
@@ -1157,7 +1195,7 @@ void NetworkManager::SetMinimumAllocatableViewIDs(int count) {
 
 void NetworkManager::SetMaxConnections(int connections) {
     if (connections < -1) {
-        NetworkError("Invalid maximum connection count %d", connections);
+        LogOwnError("Invalid maximum connection count %d", connections);
         return;
     }
     m_MaxConnections = connections == -1 ? GetConnectionCount() : connections;
@@ -1193,7 +1231,7 @@ std::string NetworkManager::GetIncomingPassword() const {
 
 void NetworkManager::InitializeSecurity() {
     if (m_Peer->IsActive()) {
-        NetworkError("You may not be connected when initializing security layer.");
+        LogOwnError("You may not be connected when initializing security layer.");
         return;
     }
     m_Peer->InitializeSecurity();
@@ -1251,16 +1289,17 @@ NetworkViewID NetworkManager::AllocateViewID() {
                                          : m_Peer->Rpc(kRequestViewIDBatch, noArguments, NetKit::HighPriority,
                                                        NetKit::ReliableOrdered, 0, m_ServerAddress, false, nullptr);
             if (!sent) {
-                NetworkError("Failed to request view id batch");
+                LogOwnError("Failed to request view id batch");
             }
         }
     }
     const NetworkViewID id = m_Allocator.AllocateViewID();
     if (id.IsUnassigned()) {
-        NetworkError("Failed to allocate view id because no NetworkView's were available to allocate from. You "
-                     "should increase the minimum client NetworkViewID count.");
+        LogOwnError(
+            "Failed to allocate view id because no NetworkView's were available to allocate from. You "
+            "should increase the minimum client NetworkViewID count.");
     }
-    NetworkInfo("Allocating view ID %s.\n", id.GetString().c_str());
+    LogOwnInfo("Allocating view ID %s.\n", id.GetString().c_str());
     return id;
 }
 
@@ -1295,9 +1334,12 @@ void NetworkManager::RequestViewIDBatch(const NetKit::RpcParameters& call) {
                                      : m_Peer->Rpc(kReceiveViewIDBatch, arguments, NetKit::HighPriority,
                                                    NetKit::ReliableOrdered, 0, call.sender, false, nullptr);
     if (sent) {
-        NetworkLog("Sent batch %d of size %d to %d\n", batch, m_Allocator.GetBatchSize(), player);
+        LogRefusal(
+            call.sender, "batch sent",
+            [&] { return FormatString("Sent batch %d of size %d to %d\n", batch, m_Allocator.GetBatchSize(), player); },
+            kRemoteDetail);
     } else {
-        NetworkError("Failed to send RPC batch to client!");
+        LogRefusal(call.sender, "batch send", "Failed to send RPC batch to client!");
     }
 }
 

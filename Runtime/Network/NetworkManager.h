@@ -154,9 +154,16 @@ public:
     void SendRPCToPlayers(const char* name, const NetKit::BitStream& stream, const NetKit::SystemAddress& excluded,
                           const uint64_t* timestamp, int group);
     void SendRPCToTarget(const char* name, const PlayerTable& entry, const NetKit::BitStream& stream, int group);
-    void RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+    // False when a frame it would send passes the packet limit: then nothing is sent or kept,
+    // and the caller does not run the call either.
+    bool RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
                   const NetKit::SystemAddress& sender, uint64_t timestamp, const NetKit::BitStream& stream);
-    void RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target);
+    void RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target,
+                          const NetKit::SystemAddress& sender);
+    // False, with a line for the sender, when the relayed frame (through the proxy when
+    // `proxied`) would pass the kit's packet limit.
+    bool RelayedCallFits(const char* name, const NetKit::BitStream& stream, const uint64_t* timestamp,
+                         const NetKit::SystemAddress& sender, bool proxied);
     void AddRPCToBuffer(const char* name, NetworkPlayer sender, const NetworkViewID& viewID, int group,
                         const NetKit::BitStream& stream);
     void SendBufferedRPCs(const PlayerTable& player);
@@ -170,7 +177,9 @@ public:
     static void RegisterPendingScriptRPCs();
 
     Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int group);
-    Object* NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender, uint64_t timestamp);
+    // `own`: this peer's own instantiate, whose lines are told every time.
+    Object* NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender, uint64_t timestamp,
+                                   bool own = false);
     // Counts the views of a hierarchy (ids null) or hands them the ids in order; remaining ends
     // as the ids left over, or -1 when there were too few.
     static void AssignViewIDs(GameObject& gameObject, const std::vector<NetworkViewID>* ids, int& remaining);
@@ -225,32 +234,52 @@ public:
     void SetMasterServerAddress(const NetKit::SystemAddress& address) { m_MasterServerID = address; }
     void SetOldMasterServerAddress(const NetKit::SystemAddress& address) { m_OldMasterServerID = address; }
 
+    // How a line of the limiter is written: an error, a plain log, or a log shown only from the
+    // informational or the full debug level on (it then costs nothing below that level).
+    enum RemoteLineStyle { kRemoteError, kRemotePlain, kRemoteInfo, kRemoteDetail };
     // The one way a line that a remote system can cause reaches the log, through the kit's
     // limiter: the first of each peer and kind is logged, the repeats are counted and told
     // when the entry logs again or is forgotten, and each kind logs only a few new peers a
     // while. A sender with no connection may be forged: pass the unassigned address, which
     // keys the line by its kind alone. A link that is not a player's is keyed by its host, so
     // a host back on ever new ports is not heard anew. `makeText()` gives the line and runs
-    // only when it is written. A plain line is a log, not an error.
+    // only when it is written.
     template <typename MakeText, typename = decltype(std::declval<MakeText&>()())>
-    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, MakeText&& makeText, bool plain = false) {
-        LogServiceLine(RemoteLineKey(peer), kind, makeText, plain);
+    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, MakeText&& makeText,
+                    RemoteLineStyle style = kRemoteError) {
+        if (!IsRemoteStyleShown(style)) return;
+        LogServiceLine(RemoteLineKey(peer), kind, makeText, style);
+    }
+    // A line of a path that runs both for this peer's own calls and for a remote's (an
+    // instantiate, say): the caller says which; `remote` null is our own, told every time. An
+    // address is never taken for ours, as a proxy writes whatever address it likes.
+    template <typename MakeText, typename = decltype(std::declval<MakeText&>()())>
+    void LogCallLine(const NetKit::SystemAddress* remote, const char* kind, MakeText&& makeText,
+                     RemoteLineStyle style = kRemoteError) {
+        if (remote != nullptr) {
+            LogRefusal(*remote, kind, makeText, style);
+        } else if (IsRemoteStyleShown(style)) {
+            WriteRemoteLines({NetKit::LogLimiter::Line{style, makeText()}});
+        }
     }
     // The same for a service this peer chose (the master server): keyed by its own address.
     template <typename MakeText, typename = decltype(std::declval<MakeText&>()())>
     void LogServiceLine(const NetKit::SystemAddress& service, const char* kind, MakeText&& makeText,
-                        bool plain = false) {
+                        RemoteLineStyle style = kRemoteError) {
+        if (!IsRemoteStyleShown(style)) return;
         std::vector<NetKit::LogLimiter::Line> lines;
-        m_RemoteLines.Note(service, kind, plain ? 1 : 0, m_Peer->GetTime(), lines, makeText);
+        m_RemoteLines.Note(service, kind, style, m_Peer->GetTime(), lines, makeText);
         if (!lines.empty()) WriteRemoteLines(lines);
     }
-    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const char* line, bool plain = false) {
+    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const char* line,
+                    RemoteLineStyle style = kRemoteError) {
         LogRefusal(
-            peer, kind, [line] { return std::string(line); }, plain);
+            peer, kind, [line] { return std::string(line); }, style);
     }
-    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const std::string& line, bool plain = false) {
+    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const std::string& line,
+                    RemoteLineStyle style = kRemoteError) {
         LogRefusal(
-            peer, kind, [&line] { return line; }, plain);
+            peer, kind, [&line] { return line; }, style);
     }
     // Tells the counts of a link's lines not logged, and forgets the link; its host's entries
     // stay until shutdown.
@@ -259,10 +288,12 @@ public:
     // Links that have a kit connection but have not joined.
     size_t GetUnjoinedLinkCount() const { return m_UnjoinedLinks.size(); }
 
-    // The manager's three log levels.
-    void NetworkError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
-    void NetworkInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
-    void NetworkLog(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // The manager's three log levels, for lines this peer causes itself: its start-up, its
+    // settings and its scripts' calls. Never for what a remote sent (LogRefusal); the source
+    // check of the network's handler files holds each use to such a function.
+    void LogOwnError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void LogOwnInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void LogOwnDetail(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     // Every active game object hears the message; the int is sent when the message takes one.
     static void SendMessageToEveryone(const class MessageIdentifier& message, int parameter);
@@ -279,6 +310,10 @@ public:
     void DisconnectedFromServer(int reason);
 
 private:
+    bool IsRemoteStyleShown(RemoteLineStyle style) const {
+        return (style != kRemoteInfo || m_DebugLevel >= kNetworkLogInformational) &&
+               (style != kRemoteDetail || m_DebugLevel >= kNetworkLogFull);
+    }
     void WriteRemoteLines(const std::vector<NetKit::LogLimiter::Line>& lines) const;
     void FlushRemoteLines();
     NetKit::SystemAddress RemoteLineKey(const NetKit::SystemAddress& peer);

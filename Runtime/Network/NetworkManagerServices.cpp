@@ -40,23 +40,23 @@ void NetworkManager::SetUseNat(bool useNat) {
 int NetworkManager::ConnectToGuid(const std::string& guidText, const std::string& password) {
     NetKit::NetGuid guid;
     if (!guid.FromString(guidText)) {
-        NetworkError("Invalid GUID '%s' given to connect to", guidText.c_str());
+        LogOwnError("Invalid GUID '%s' given to connect to", guidText.c_str());
         return kIncorrectParameters;
     }
     SetUseNat(true);
     Disconnect(200, true);
     if (!StartPeer(2, 0)) {
-        NetworkError("Failed to initialize network connection before connecting.");
+        LogOwnError("Failed to initialize network connection before connecting.");
         return kCreateSocketOrThreadFailure;
     }
     if (!ResolveFacilitatorAddress()) return kCreateSocketOrThreadFailure;
     const std::string facilitator = m_FacilitatorID.ToString();
     if (!m_Peer->Connect(m_FacilitatorID.ToString(false), m_FacilitatorID.port, nullptr, 0, kConnectAttempts,
                          kConnectIntervalMs)) {
-        NetworkError("Failed to connect to NAT facilitator at %s\n", facilitator.c_str());
+        LogOwnError("Failed to connect to NAT facilitator at %s\n", facilitator.c_str());
         return kCreateSocketOrThreadFailure;
     }
-    NetworkInfo("Sent connect request to facilitator at %s\n", facilitator.c_str());
+    LogOwnInfo("Sent connect request to facilitator at %s\n", facilitator.c_str());
     if (!password.empty()) m_ServerPassword = password;
     m_TargetGuid = guid;
     return kNoError;
@@ -68,7 +68,7 @@ bool NetworkManager::ResolveServiceAddress(NetKit::SystemAddress& address, const
     const std::string resolved = hostName.empty() ? std::string() : NetKit::LookupHostAddress(hostName);
     const NetKit::SystemAddress found = NetKit::MakeAddress(resolved, address.port);
     if (resolved.empty() || !IsAddressSet(found)) {
-        NetworkError("%s", failure);
+        LogOwnError("%s", failure);
         return false;
     }
     address = found;
@@ -92,11 +92,20 @@ bool NetworkManager::ProcessServiceConnected(const NetKit::Packet& packet) {
     if (IsAddressSet(m_FacilitatorID) && sender == m_FacilitatorID) {
         const std::string facilitator = sender.ToString();
         if (IsServer()) {
-            NetworkInfo("Connected to facilitator at %s\n", facilitator.c_str());
+            LogRefusal(
+                sender, "facilitator connected",
+                [&] { return FormatString("Connected to facilitator at %s\n", facilitator.c_str()); }, kRemoteInfo);
         } else if (m_UseNat) {
-            NetworkInfo("Connected to facilitator at %s\n", facilitator.c_str());
-            NetworkInfo("Doing NAT punch through to %s using %s\n", m_TargetGuid.ToString().c_str(),
-                        facilitator.c_str());
+            LogRefusal(
+                sender, "facilitator connected",
+                [&] { return FormatString("Connected to facilitator at %s\n", facilitator.c_str()); }, kRemoteInfo);
+            LogRefusal(
+                sender, "punch-through start",
+                [&] {
+                    return FormatString("Doing NAT punch through to %s using %s\n", m_TargetGuid.ToString().c_str(),
+                                        facilitator.c_str());
+                },
+                kRemoteInfo);
             m_NatPunchthrough.OpenNAT(m_TargetGuid, m_FacilitatorID);
         }
         return true;
@@ -105,23 +114,32 @@ bool NetworkManager::ProcessServiceConnected(const NetKit::Packet& packet) {
     m_Stream.Reset();
     if (IsServer()) {
         if (!m_UseProxy) {
-            NetworkError("Connected to proxy server but proxy support not enabled.");
+            LogRefusal(sender, "proxy not enabled", "Connected to proxy server but proxy support not enabled.");
             return true;
         }
         WriteProxyServerInit(m_Stream);
         if (m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, sender, false)) {
-            NetworkInfo("Sending init req. to proxy server at %s", sender.ToString().c_str());
+            LogRefusal(
+                sender, "proxy init sent",
+                [&] { return FormatString("Sending init req. to proxy server at %s", sender.ToString().c_str()); },
+                kRemoteInfo);
         } else {
-            NetworkError("Failed to send server init to proxy server.");
+            LogRefusal(sender, "proxy init send", "Failed to send server init to proxy server.");
         }
         return true;
     }
     if (m_UseProxy) {
         WriteProxyClientInit(m_ServerAddress, m_ServerPassword, m_UseNat, m_Stream);
         if (m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, sender, false)) {
-            NetworkInfo("Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+            LogRefusal(
+                sender, "proxy client init sent",
+                [&] {
+                    return FormatString("Sending init req. to %s, relayed through proxy",
+                                        m_ServerAddress.ToString().c_str());
+                },
+                kRemoteInfo);
         } else {
-            NetworkError("Failed to send client init to server.");
+            LogRefusal(sender, "proxy client init send", "Failed to send client init to server.");
         }
     }
     return true;
@@ -169,15 +187,25 @@ void NetworkManager::ProcessNatResult(const NetKit::Packet& packet, uint8_t id) 
         default: {
             const std::string target = packet.systemAddress.ToString();
             if (packet.length < 2 || packet.data[1] == 0) {
-                NetworkInfo("Successfully accepted NAT punchthrough connection from %s\n", target.c_str());
+                LogRefusal(
+                    packet.systemAddress, "punch-through accepted",
+                    [&] {
+                        return FormatString("Successfully accepted NAT punchthrough connection from %s\n",
+                                            target.c_str());
+                    },
+                    kRemoteInfo);
                 return;
             }
-            NetworkInfo("Successfully performed NAT punchthrough to %s\n", target.c_str());
+            LogRefusal(
+                packet.systemAddress, "punch-through done",
+                [&] { return FormatString("Successfully performed NAT punchthrough to %s\n", target.c_str()); },
+                kRemoteInfo);
             m_ServerAddress = packet.systemAddress;
             if (!m_Peer->Connect(m_ServerAddress.ToString(false), m_ServerAddress.port, m_ServerPassword.data(),
                                  static_cast<int>(m_ServerPassword.size()), kConnectAttempts, kConnectIntervalMs)) {
-                NetworkError("Failed to connect. This is caused by an incorrect parameters, internal error or too "
-                             "many existing connections.");
+                LogRefusal(packet.systemAddress, "punch-through connect",
+                           "Failed to connect. This is caused by an incorrect parameters, internal error or too "
+                           "many existing connections.");
             }
             return;
         }
@@ -201,15 +229,23 @@ void NetworkManager::ProcessProxyServerHello(const NetKit::Packet& packet) {
         });
         return;
     }
-    NetworkLog("Proxy version %d", static_cast<int>(version));
+    LogRefusal(
+        packet.systemAddress, "proxy version",
+        [&] { return FormatString("Proxy version %d", static_cast<int>(version)); }, kRemoteDetail);
     if (relayPort > 0) {
         m_RelayPort = relayPort;
-        NetworkLog("Successfully initialized relay service from proxy server. Using port %u.",
-                   static_cast<unsigned>(relayPort));
+        LogRefusal(
+            packet.systemAddress, "relay port",
+            [&] {
+                return FormatString("Successfully initialized relay service from proxy server. Using port %u.",
+                                    static_cast<unsigned>(relayPort));
+            },
+            kRemoteDetail);
         SendMessageToEveryone(kServerInitialized, kProxiedServerPlayer);
         return;
     }
-    NetworkLog("Failed to initialize relay service from proxy server. No available ports reported.");
+    LogRefusal(packet.systemAddress, "relay port",
+               "Failed to initialize relay service from proxy server. No available ports reported.", kRemoteDetail);
     SendMessageToEveryone(kServerInitialized, kUndefinedPlayerIndex);
 }
 
@@ -252,13 +288,21 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
             return;
         }
         case NetKit::DisconnectionNotification:
-            NetworkInfo("A proxied client has disconnected from this server. Player ID %d, IP %s",
-                        GetIndexFromSystemAddress(delivery.client), client.c_str());
+            LogRefusal(
+                packet.systemAddress, "relayed player left",
+                [&] {
+                    return FormatString("A proxied client has disconnected from this server. Player ID %d, IP %s",
+                                        GetIndexFromSystemAddress(delivery.client), client.c_str());
+                },
+                kRemoteInfo);
             RemovePlayer(delivery.client);
             return;
         case NetMsg::StateUpdate:
         case NetMsg::StateInitial: {
-            NetworkLog("State update from client %s, through proxy", client.c_str());
+            LogRefusal(
+                packet.systemAddress, "relayed state",
+                [&] { return FormatString("State update from client %s, through proxy", client.c_str()); },
+                kRemoteDetail);
             // The client's own address stands for it in the player table.
             NetKit::BitStream stream(packet.data + delivery.messageOffset,
                                      (packet.length - delivery.messageOffset) * 8);
@@ -274,7 +318,9 @@ void NetworkManager::ProcessProxyDelivery(const NetKit::Packet& packet) {
                 const uint32_t version = static_cast<uint32_t>(hello.data[1]) << 24 |
                                          static_cast<uint32_t>(hello.data[2]) << 16 |
                                          static_cast<uint32_t>(hello.data[3]) << 8 | hello.data[4];
-                NetworkLog("Proxy version %d", static_cast<int>(version));
+                LogRefusal(
+                    packet.systemAddress, "proxy version",
+                    [&] { return FormatString("Proxy version %d", static_cast<int>(version)); }, kRemoteDetail);
             }
             ClientRequestsInit(hello, &delivery.client);
             return;

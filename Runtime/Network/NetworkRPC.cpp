@@ -185,17 +185,17 @@ bool NetworkManager::SendProxiedRPC(uint8_t proxyID, const NetKit::SystemAddress
 void NetworkView::RPC(const char* name, int mode, MonoArray* arguments) {
     NetworkManager& manager = GetNetworkManager();
     if (manager.GetPeerType() == kDisconnected) {
-        manager.NetworkError("Can't send RPC function since no connection was started.");
+        manager.LogOwnError("Can't send RPC function since no connection was started.");
         return;
     }
     if (!GroupAllowed(manager.GetSendingGroupMask(), m_Group)) {
-        manager.NetworkInfo("RPC %s is ignored since the group of its network view is disabled.", name);
+        manager.LogOwnInfo("RPC %s is ignored since the group of its network view is disabled.", name);
         return;
     }
     // Target 3 needs the relay bit that only the targeted call writes; the receiver would
     // read the arguments out of step.
     if ((mode & 3) == kTargetPlayer || mode < 0 || mode > 7) {
-        manager.NetworkError("RPC %s was not sent because %d is not an RPC mode", name, mode);
+        manager.LogOwnError("RPC %s was not sent because %d is not an RPC mode", name, mode);
         return;
     }
     // Locals: a script run by the local call may destroy this view.
@@ -221,11 +221,11 @@ void NetworkView::RPC(const char* name, int mode, MonoArray* arguments) {
 void NetworkView::RPCToTarget(const char* name, NetworkPlayer target, MonoArray* arguments) {
     NetworkManager& manager = GetNetworkManager();
     if (manager.GetPeerType() == kDisconnected) {
-        manager.NetworkError("Can't send RPC function since no connection was started.");
+        manager.LogOwnError("Can't send RPC function since no connection was started.");
         return;
     }
     if (!GroupAllowed(manager.GetSendingGroupMask(), m_Group)) {
-        manager.NetworkInfo("RPC %s is ignored since the group of its network view is disabled.", name);
+        manager.LogOwnInfo("RPC %s is ignored since the group of its network view is disabled.", name);
         return;
     }
     NetKit::BitStream stream;
@@ -240,7 +240,7 @@ void NetworkView::RPCToTarget(const char* name, NetworkPlayer target, MonoArray*
         stream.WriteU32(static_cast<uint32_t>(target));
         entry = &manager.GetPlayers().front();
     } else {
-        manager.NetworkError("Can't send RPC function because the target is not connected to the server.");
+        manager.LogOwnError("Can't send RPC function because the target is not connected to the server.");
         return;
     }
     const PlayerTable destination = *entry;
@@ -253,18 +253,18 @@ void NetworkManager::SendRPC(const char* name, int mode, const NetKit::BitStream
     if (IsClient()) {
         const PlayerTable* server = m_Players.empty() ? nullptr : &m_Players.front();
         if (m_UseProxy && server != nullptr && GroupAllowed(server->maySendGroups, group)) {
-            NetworkLog("Performing proxied RPC '%s' to server %s", name, m_ServerAddress.ToString().c_str());
+            LogOwnDetail("Performing proxied RPC '%s' to server %s", name, m_ServerAddress.ToString().c_str());
             if (!SendProxiedRPC(NetMsg::ProxyToServer, m_ServerAddress, name, stream, &now)) {
-                NetworkError("Couldn't send proxied RPC function '%s' to proxy server\n", name);
+                LogOwnError("Couldn't send proxied RPC function '%s' to proxy server\n", name);
             }
         } else if (!SendKitRPC(name, stream, m_ServerAddress, &now)) {
-            NetworkError("Couldn't send RPC function '%s' to server\n", name);
+            LogOwnError("Couldn't send RPC function '%s' to server\n", name);
         }
     } else if (IsServer()) {
         // The server sends to every client whatever the target: it is the only other peer
         // a client's view hears from.
         SendRPCToPlayers(name, stream, NetKit::UNASSIGNED_SYSTEM_ADDRESS, &now, group);
-        NetworkInfo("Sent RPC call '%s' to all connected clients\n", name);
+        LogOwnInfo("Sent RPC call '%s' to all connected clients\n", name);
         if (mode & kRPCBuffered) AddRPCToBuffer(name, m_PlayerID, viewID, group, stream);
     }
 }
@@ -295,10 +295,10 @@ void NetworkManager::SendRPCToTarget(const char* name, const PlayerTable& entry,
     const std::string address = entry.playerAddress.ToString();
     bool sent = false;
     if (IsClient() && m_UseProxy) {
-        NetworkLog("Client sending specific target RPC '%s' to %s", name, address.c_str());
+        LogOwnDetail("Client sending specific target RPC '%s' to %s", name, address.c_str());
         sent = SendProxiedRPC(NetMsg::ProxyToServer, entry.playerAddress, name, stream, &now);
     } else if (IsServer() && entry.relayed) {
-        NetworkLog("Server sending specific target RPC '%s' to %s", name, address.c_str());
+        LogOwnDetail("Server sending specific target RPC '%s' to %s", name, address.c_str());
         sent = SendProxiedRPC(NetMsg::ProxyToClient, entry.playerAddress, name, stream, &now);
     } else {
         sent = SendKitRPC(name, stream, entry.playerAddress, &now);
@@ -324,7 +324,10 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
         });
         return;
     }
-    NetworkLog("Received RPC '%s'- mode %d - sender %s", name, mode & 3, senderText.c_str());
+    LogRefusal(
+        call.sender, "received call",
+        [&] { return FormatString("Received RPC '%s'- mode %d - sender %s", name, mode & 3, senderText.c_str()); },
+        kRemoteDetail);
     if ((mode & 3) == kTargetPlayer) {
         bool relay = false;
         uint32_t target = 0;
@@ -365,7 +368,7 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
             WriteMode(forward, mode);
             forward.WriteBit(false);
             CopyUnreadBits(stream, forward);
-            RelayRPCToPlayer(name, forward, static_cast<NetworkPlayer>(target));
+            RelayRPCToPlayer(name, forward, static_cast<NetworkPlayer>(target), call.sender);
             return;
         }
     }
@@ -385,7 +388,10 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
     const PlayerTable* entry = GetPlayerEntry(call.sender);
     const int group = view->GetGroup();
     if (entry == nullptr || !GroupAllowed(entry->mayReceiveGroups, group)) {
-        NetworkInfo("RPC %s is ignored since the group of the network view is disabled.", name);
+        LogRefusal(
+            call.sender, "call of a disabled group",
+            [&] { return FormatString("RPC %s is ignored since the group of the network view is disabled.", name); },
+            kRemoteInfo);
         return;
     }
     // A call the server will not keep still runs and reaches the players present, so that
@@ -395,7 +401,8 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
         mode &= ~kRPCBuffered;
     }
     if (IsServer() && (mode & 3) != kTargetServer && !MayRelayFor(*entry, viewID, name)) mode = kTargetServer;
-    RelayRPC(name, mode, viewID, group, call.sender, call.remoteTimestamp, stream);
+    // A call refused at the relay is refused here too: the server agrees with its players.
+    if (!RelayRPC(name, mode, viewID, group, call.sender, call.remoteTimestamp, stream)) return;
     stream.SetReadOffset(headerBits);
     NetworkMessageInfo info;
     info.timestamp = static_cast<double>(call.remoteTimestamp) / 1000.0;
@@ -404,27 +411,76 @@ void NetworkManager::NetworkRPCReceiver(const NetKit::RpcParameters& call) {
     InvokeRPC(view->GetGameObject(), name, stream, info, &call.sender);
 }
 
-void NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
+bool NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& viewID, int group,
                               const NetKit::SystemAddress& sender, uint64_t timestamp,
                               const NetKit::BitStream& stream) {
-    NetworkLog("Relay RPC - name: %s - mode %d - sender %s", name, mode, sender.ToString().c_str());
-    if (!IsServer()) return;
+    LogRefusal(
+        sender, "relayed call",
+        [&] {
+            return FormatString("Relay RPC - name: %s - mode %d - sender %s", name, mode, sender.ToString().c_str());
+        },
+        kRemoteDetail);
+    if (!IsServer()) return true;
     const int target = mode & 3;
-    if (target == kTargetOthers || target == kTargetAll) SendRPCToPlayers(name, stream, sender, &timestamp, group);
-    if (mode & kRPCBuffered) AddRPCToBuffer(name, GetIndexFromSystemAddress(sender), viewID, group, stream);
+    const bool toPlayers = target == kTargetOthers || target == kTargetAll;
+    const bool buffered = (mode & kRPCBuffered) != 0;
+    if (!toPlayers && !buffered) return true;
+    // Each frame is measured for the receivers it goes to: the proxy's only when one of them is
+    // relayed. A kept call goes later to joiners of either kind the server takes.
+    bool direct = buffered;
+    bool proxied = buffered && m_UseProxy;
+    if (toPlayers) {
+        for (const PlayerTable& entry : m_Players) {
+            if (entry.playerAddress == sender || !GroupAllowed(entry.maySendGroups, group) || entry.isDisconnected) {
+                continue;
+            }
+            (entry.relayed ? proxied : direct) = true;
+        }
+    }
+    // What a receiver's link would not take is neither sent nor kept for later joiners.
+    if (direct && !RelayedCallFits(name, stream, &timestamp, sender, false)) return false;
+    if (proxied && !RelayedCallFits(name, stream, &timestamp, sender, true)) return false;
+    if (toPlayers) SendRPCToPlayers(name, stream, sender, &timestamp, group);
+    if (buffered) AddRPCToBuffer(name, GetIndexFromSystemAddress(sender), viewID, group, stream);
+    return true;
 }
 
-void NetworkManager::RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target) {
+bool NetworkManager::RelayedCallFits(const char* name, const NetKit::BitStream& stream, const uint64_t* timestamp,
+                                     const NetKit::SystemAddress& sender, bool proxied) {
+    const size_t limit = m_Peer->GetMaximumFrameBytes();
+    // The proxy's wrapping (its id and the player's address) is the same size whoever it is for.
+    const size_t bytes = NetKit::NetPeer::ProxyCallBytes(
+        NetMsg::ProxyToClient, proxied ? sender : NetKit::UNASSIGNED_SYSTEM_ADDRESS, name, stream, timestamp);
+    if (bytes <= limit) return true;
+    LogRefusal(sender, "relay oversize", [&] {
+        return FormatString(
+            "Network: refused to relay the call '%s' from %s: its %zu bytes would pass the packet "
+            "limit of %zu",
+            name, sender.ToString().c_str(), bytes, limit);
+    });
+    return false;
+}
+
+void NetworkManager::RelayRPCToPlayer(const char* name, const NetKit::BitStream& stream, NetworkPlayer target,
+                                      const NetKit::SystemAddress& sender) {
     const PlayerTable* entry = GetPlayerEntry(target);
     if (entry == nullptr) {
-        NetworkError("Couldn't relay RPC call '%s' because the player %d is not connected", name, target);
+        LogRefusal(sender, "relay to a missing player", [&] {
+            return FormatString("Couldn't relay RPC call '%s' because the player %d is not connected", name, target);
+        });
         return;
     }
     const uint64_t now = m_Peer->GetTime();
+    if (!RelayedCallFits(name, stream, &now, sender, entry->relayed)) return;
     bool sent = false;
     if (entry->relayed) {
-        NetworkLog("Server sending proxied relay specific target RPC '%s' to %s", name,
-                   entry->playerAddress.ToString().c_str());
+        LogRefusal(
+            sender, "relayed call to a proxied player",
+            [&] {
+                return FormatString("Server sending proxied relay specific target RPC '%s' to %s", name,
+                                    entry->playerAddress.ToString().c_str());
+            },
+            kRemoteDetail);
         sent = SendProxiedRPC(NetMsg::ProxyToClient, entry->playerAddress, name, stream, &now);
     } else {
         sent = SendKitRPC(name, stream, entry->playerAddress, &now);
@@ -447,7 +503,9 @@ void NetworkManager::AddRPCToBuffer(const char* name, NetworkPlayer sender, cons
     entry.stream.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
     ChargeBuffer(sender, BufferedBytes(name, stream), 1);
     m_RPCBuffer.push_back(std::move(entry));
-    NetworkInfo("Added RPC '%s' to buffer.", name);
+    LogRefusal(
+        GetSystemAddressFromIndex(sender), "buffered call",
+        [&] { return FormatString("Added RPC '%s' to buffer.", name); }, kRemoteInfo);
 }
 
 void NetworkManager::SendBufferedRPCs(const PlayerTable& player) {
@@ -456,10 +514,11 @@ void NetworkManager::SendBufferedRPCs(const PlayerTable& player) {
         const NetKit::BitStream stream(entry.stream.data(), entry.stream.size() * 8);
         if (player.relayed) {
             if (!SendProxiedRPC(NetMsg::ProxyToClient, player.playerAddress, entry.name.c_str(), stream, &now)) {
-                NetworkError("Couldn't send buffered RPCs to proxied client");
+                LogRefusal(player.playerAddress, "buffered calls send",
+                           "Couldn't send buffered RPCs to proxied client");
             }
         } else if (!SendKitRPC(entry.name.c_str(), stream, player.playerAddress, &now)) {
-            NetworkError("Couldn't send buffered RPCs to client");
+            LogRefusal(player.playerAddress, "buffered calls send", "Couldn't send buffered RPCs to client");
         }
     }
 }
@@ -475,9 +534,9 @@ void NetworkManager::RemoveRPCs(NetworkPlayer player, const NetworkViewID& viewI
     viewID.Write(m_Stream);
     m_Stream.WriteU32(groupMask);
     if (m_Peer->Send(m_Stream, NetKit::HighPriority, NetKit::ReliableOrdered, 0, m_ServerAddress, false)) {
-        NetworkInfo("Sent remove RPCs player command to server");
+        LogOwnInfo("Sent remove RPCs player command to server");
     } else {
-        NetworkError("Failed to send remove RPCs command to network");
+        LogOwnError("Failed to send remove RPCs command to network");
     }
 }
 
@@ -491,13 +550,21 @@ void NetworkManager::RemoveBufferedRPCs(NetworkPlayer player, const NetworkViewI
             ++entry;
             continue;
         }
-        NetworkInfo("RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", entry->name.c_str(),
-                    entry->viewID.GetString().c_str(), entry->sender, entry->group);
+        LogRefusal(
+            NetKit::UNASSIGNED_SYSTEM_ADDRESS, "buffered call removed",
+            [&] {
+                return FormatString("RPC %s with %s, player ID %d and group %d, removed from RPC buffer.",
+                                    entry->name.c_str(), entry->viewID.GetString().c_str(), entry->sender,
+                                    entry->group);
+            },
+            kRemoteInfo);
         ChargeBuffer(entry->sender, entry->name.size() + entry->stream.size(), -1);
         entry = m_RPCBuffer.erase(entry);
         ++removed;
     }
-    NetworkInfo("%d RPC function were removed with RemoveRPC", removed);
+    LogRefusal(
+        NetKit::UNASSIGNED_SYSTEM_ADDRESS, "buffered calls removed",
+        [&] { return FormatString("%d RPC function were removed with RemoveRPC", removed); }, kRemoteInfo);
 }
 
 void NetworkManager::ReceiveRemoveRPCs(const NetKit::Packet& packet) {
@@ -538,25 +605,25 @@ void NetworkManager::ReceiveRemoveRPCs(const NetKit::Packet& packet) {
 Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation,
                                     int group) {
     if (m_PeerType == kDisconnected) {
-        NetworkError("Failed Network.Instantiate because we are not connected.");
+        LogOwnError("Failed Network.Instantiate because we are not connected.");
         return nullptr;
     }
     GameObject* gameObject = DynamicCastToGameObject(&prefab);
     Component* component = gameObject == nullptr ? DynamicCastToComponent(&prefab) : nullptr;
     if (gameObject == nullptr && component == nullptr) {
-        NetworkError("The prefab '%s' reference must be a component or game object.", prefab.GetName());
+        LogOwnError("The prefab '%s' reference must be a component or game object.", prefab.GetName());
         return nullptr;
     }
     if (component != nullptr) gameObject = &component->GetGameObject();
     const GUID guid = GetPrefabGUID(gameObject->GetInstanceID());
     if (!guid.IsValid()) {
-        NetworkError("The object %s must be a prefab in the project view.", gameObject->GetName());
+        LogOwnError("The object %s must be a prefab in the project view.", gameObject->GetName());
         return nullptr;
     }
     const int componentIndex = component != nullptr ? gameObject->GetComponentIndex(component) : kWholeGameObject;
     // 255 stands for the game object, so a component cannot have that index.
     if (component != nullptr && (componentIndex < 0 || componentIndex >= kWholeGameObject)) {
-        NetworkError("Network.Instantiate component index is out of bounds.");
+        LogOwnError("Network.Instantiate component index is out of bounds.");
         return nullptr;
     }
     int count = 0;
@@ -580,7 +647,7 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
     SendRPC(kNetworkInstantiate, kTargetAll | kRPCBuffered, stream,
             viewIDs.empty() ? NetworkViewID::GetUnassigned() : viewIDs.front(), group);
     stream.SetReadOffset(0);
-    return NetworkInstantiateImpl(stream, m_Peer->GetInternalID(), m_Peer->GetTime());
+    return NetworkInstantiateImpl(stream, m_Peer->GetInternalID(), m_Peer->GetTime(), true);
 }
 
 void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call) {
@@ -598,7 +665,8 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
     const int group = static_cast<int>(message.group);
     if (message.group > static_cast<uint32_t>(kMaximumGroup) || entry == nullptr ||
         !GroupAllowed(entry->mayReceiveGroups, group)) {
-        NetworkInfo("Network.Instantiate was ignored since the group of the network view is disabled.");
+        LogRefusal(call.sender, "instantiate of a disabled group",
+                   "Network.Instantiate was ignored since the group of the network view is disabled.", kRemoteInfo);
         return;
     }
     // The server checks what it makes, passes on and keeps; a client takes its server's word.
@@ -606,11 +674,14 @@ void NetworkManager::ReceiveNetworkInstantiate(const NetKit::RpcParameters& call
     if (!MayInstantiateWithIDs(message.viewIDs, call.sender)) return;
     const bool keep =
         !IsServer() || MayBufferRPC(entry->playerIndex, BufferedBytes(kNetworkInstantiate, stream), call.sender);
+    // Refused at the relay, it is made nowhere, the server included.
+    stream.SetReadOffset(0);
+    if (!RelayRPC(kNetworkInstantiate, kTargetAll | (keep ? kRPCBuffered : 0), NetworkViewID::GetUnassigned(), group,
+                  call.sender, call.remoteTimestamp, stream)) {
+        return;
+    }
     stream.SetReadOffset(0);
     NetworkInstantiateImpl(stream, call.sender, call.remoteTimestamp);
-    stream.SetReadOffset(0);
-    RelayRPC(kNetworkInstantiate, kTargetAll | (keep ? kRPCBuffered : 0), NetworkViewID::GetUnassigned(), group,
-             call.sender, call.remoteTimestamp, stream);
 }
 
 bool NetworkManager::MayInstantiatePrefab(const GUID& guid, uint8_t componentIndex, size_t idCount,
@@ -680,16 +751,9 @@ bool NetworkManager::MayInstantiateWithIDs(const std::vector<NetworkViewID>& vie
 }
 
 Object* NetworkManager::NetworkInstantiateImpl(NetKit::BitStream& stream, const NetKit::SystemAddress& sender,
-                                               uint64_t timestamp) {
+                                               uint64_t timestamp, bool own) {
     // A peer's message may fail as often as it sends it; this peer's own reports every time.
-    const bool local = sender == m_Peer->GetInternalID();
-    const auto refuse = [&](const char* kind, auto makeText) {
-        if (local) {
-            NetworkError("%s", makeText().c_str());
-        } else {
-            LogRefusal(sender, kind, makeText);
-        }
-    };
+    const auto refuse = [&](const char* kind, auto makeText) { LogCallLine(own ? nullptr : &sender, kind, makeText); };
     InstantiateMessage message;
     switch (ReadInstantiateMessage(stream, message)) {
         case kInstantiateTruncated:
@@ -789,11 +853,7 @@ void NetworkManager::CallOnNetworkInstantiate(GameObject& gameObject, const NetK
             const std::string line = FormatString("Network instantiated object, %s, has a missing script component "
                                                   "attached",
                                                   behaviour->GetGameObject().GetName());
-            if (sender == m_Peer->GetInternalID()) {
-                NetworkError("%s", line.c_str());
-            } else {
-                LogRefusal(sender, "instantiate: missing script", line);
-            }
+            LogRefusal(sender, "instantiate: missing script", line);
             continue;
         }
         MonoScript* script = behaviour->GetScriptPtr();
@@ -807,10 +867,10 @@ void NetworkManager::CallOnNetworkInstantiate(GameObject& gameObject, const NetK
 // Destruction.
 
 void NetworkManager::Destroy(const NetworkViewID& viewID) {
-    NetworkInfo("Destroying object with view ID '%s'", viewID.GetString().c_str());
+    LogOwnInfo("Destroying object with view ID '%s'", viewID.GetString().c_str());
     NetworkView* view = ViewIDToNetworkView(viewID);
     if (view == nullptr) {
-        NetworkError("Couldn't destroy object because the associate network view was not found");
+        LogOwnError("Couldn't destroy object because the associate network view was not found");
         return;
     }
     const int group = view->GetGroup();
@@ -835,7 +895,9 @@ void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
         });
         return;
     }
-    NetworkLog("Network destroying view ID '%s'", viewID.GetString().c_str());
+    LogRefusal(
+        call.sender, "destroy",
+        [&] { return FormatString("Network destroying view ID '%s'", viewID.GetString().c_str()); }, kRemoteDetail);
     if (IsServer()) {
         // A client destroys only its own views, and the scene's, which the game lets anyone take.
         const NetworkPlayer player = GetIndexFromSystemAddress(call.sender);
@@ -870,10 +932,10 @@ void NetworkManager::ReceiveNetworkDestroy(const NetKit::RpcParameters& call) {
 
 void NetworkManager::DestroyPlayerObjects(NetworkPlayer player) {
     if (IsClient() && player != m_PlayerID) {
-        NetworkError("A client can only destroy his own player objects, %d is a remote player", player);
+        LogOwnError("A client can only destroy his own player objects, %d is a remote player", player);
         return;
     }
-    NetworkInfo("Destroying objects belonging to player %d", player);
+    LogOwnInfo("Destroying objects belonging to player %d", player);
     // Ids first: each destruction takes its view out of the lists.
     std::vector<NetworkViewID> owned;
     for (std::vector<NetworkView*>* list : {&m_Sources, &m_NonSyncSources}) {
@@ -882,5 +944,5 @@ void NetworkManager::DestroyPlayerObjects(NetworkPlayer player) {
         }
     }
     for (const NetworkViewID& viewID : owned) Destroy(viewID);
-    if (owned.empty()) LogString(FormatString("No objects for the given player ID were deleted %d", player));
+    if (owned.empty()) LogOwnInfo("No objects for the given player ID were deleted %d", player);
 }

@@ -295,13 +295,16 @@ bool ReadArgument(const Parameter& parameter, NetKit::BitStream& stream, const N
     return false;
 }
 
-// A call that arrived may fail as often as its sender sends it: once per sender and kind.
+// This peer's own call, run here: told every time.
+void ReportOwnCallFailure(const std::string& line) { ErrorString(NetKit::EscapeRemoteText(line)); }
+
+// A call that arrived may fail as often as its sender sends it: once per sender and kind. With
+// no manager no network brought it, and there is no limiter to tell it by.
 void ReportCallFailure(const NetKit::SystemAddress* remote, const char* kind, const std::string& line) {
-    NetworkManager* manager = remote != nullptr ? GetNetworkManagerPtr() : nullptr;
-    if (manager != nullptr) {
+    if (remote == nullptr) {
+        ReportOwnCallFailure(line);
+    } else if (NetworkManager* manager = GetNetworkManagerPtr()) {
         manager->LogRefusal(*remote, kind, line);
-    } else {
-        ErrorString(NetKit::EscapeRemoteText(line));
     }
 }
 

@@ -190,7 +190,7 @@ void NetworkView::SetupSceneViewID() {
         return NetworkViewID::SceneID(largest + 1);
     };
     if (m_ViewID.IsUnassigned()) {
-        manager->NetworkInfo("Allocating scene view ID to new object");
+        manager->LogOwnInfo("Allocating scene view ID to new object");
         m_ViewID = nextSceneID();
         return;
     }
@@ -209,8 +209,13 @@ void NetworkView::SetViewID(const NetworkViewID& viewID) {
         m_ViewID = viewID;
         return;
     }
-    manager->NetworkLog("Assigning a view ID: old view ID '%s', new view ID '%s'\n", m_ViewID.GetString().c_str(),
-                        viewID.GetString().c_str());
+    manager->LogRefusal(
+        NetKit::UNASSIGNED_SYSTEM_ADDRESS, "view id assigned",
+        [&] {
+            return FormatString("Assigning a view ID: old view ID '%s', new view ID '%s'\n",
+                                m_ViewID.GetString().c_str(), viewID.GetString().c_str());
+        },
+        NetworkManager::kRemoteDetail);
     NetworkPlayer owner = manager->GetViewIDOwner(viewID);
     if (owner == manager->GetPlayerID()) {
         m_OwnerAddress = manager->GetPeer().GetInternalID();
@@ -228,7 +233,7 @@ void NetworkView::SetViewID(const NetworkViewID& viewID) {
 void NetworkView::SetGroup(int group) {
     if (group < 0 || group > kMaximumGroup) {
         if (NetworkManager* manager = GetNetworkManagerPtr())
-            manager->NetworkError("Groups must be between 0 and 31.");
+            manager->LogOwnError("Groups must be between 0 and 31.");
         else
             ErrorString("Groups must be between 0 and 31.");
         return;
@@ -261,7 +266,7 @@ bool NetworkView::SetScope(NetworkPlayer player, bool relevant) {
         std::string text = FormatString("Player index %d not found when setting scope in network view %s", player,
                                         m_ViewID.GetString().c_str());
         if (manager != nullptr)
-            manager->NetworkError("%s", text.c_str());
+            manager->LogOwnError("%s", text.c_str());
         else
             ErrorString(text);
         return false;
@@ -270,8 +275,8 @@ bool NetworkView::SetScope(NetworkPlayer player, bool relevant) {
     bool grew = index >= m_Scope.size();
     GrowScope(index + 1);
     m_Scope[index] = relevant;
-    manager->NetworkInfo(grew ? "New scope index %d is now %s scope for %s" : "Scope index %d is now %s scope for %s",
-                         entry->initIndex, relevant ? "in" : "out of", m_ViewID.GetString().c_str());
+    manager->LogOwnInfo(grew ? "New scope index %d is now %s scope for %s" : "Scope index %d is now %s scope for %s",
+                        entry->initIndex, relevant ? "in" : "out of", m_ViewID.GetString().c_str());
     return true;
 }
 
@@ -295,7 +300,7 @@ bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageI
             manager.LogRefusal(manager.GetSystemAddressFromIndex(info.sender), "state: observed object gone",
                                "Receiving state for an object whose network view exists but the observed object no "
                                "longer exists",
-                               true);
+                               NetworkManager::kRemotePlain);
         }
         return false;
     }
@@ -309,9 +314,13 @@ bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageI
     } else if (observed->IsDerivedFrom(MonoBehaviour::GetClassIDStatic())) {
         SerializeScript(*static_cast<MonoBehaviour*>(observed), serializer, info);
     } else if (reportUnsupported) {
-        GetNetworkManager().NetworkError(
-            "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
-            observed->GetClassName());
+        NetworkManager& manager = GetNetworkManager();
+        // Our own send: written every time.
+        manager.LogCallLine(nullptr, "state: unsupported class", [&] {
+            return FormatString(
+                "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
+                observed->GetClassName());
+        });
         return false;
     } else {
         NetworkManager& manager = GetNetworkManager();
@@ -353,18 +362,18 @@ void NetworkView::SendToReceivers(const NetKit::BitStream& message, const std::v
         initial || m_StateSynchronization == kReliableDeltaCompressed ? NetKit::ReliableOrdered
                                                                       : NetKit::UnreliableSequenced;
     for (const NetKit::SystemAddress& address : direct) {
-        manager.NetworkLog(initial ? "Sending generic initial state update, broadcast %s, view ID '%s'\n"
-                                   : "Sending generic state update, broadcast %s, view ID '%s'\n",
-                           broadcast ? "on" : "off", m_ViewID.GetString().c_str());
+        manager.LogOwnDetail(initial ? "Sending generic initial state update, broadcast %s, view ID '%s'\n"
+                                     : "Sending generic state update, broadcast %s, view ID '%s'\n",
+                             broadcast ? "on" : "off", m_ViewID.GetString().c_str());
         // A receiver whose link is full fails every frame: one line a receiver a while.
         if (!peer.Send(message, NetKit::HighPriority, reliability, 0, address, false))
             manager.LogRefusal(address, "send state",
                                initial ? "Failed to send initial update" : "Failed to send state update");
     }
     for (const NetKit::SystemAddress& address : relayed) {
-        manager.NetworkLog(initial ? "Sending initial state relay message through proxy, destination is %s"
-                                   : "Sending state update relay message through proxy, destination is %s",
-                           address.ToString().c_str());
+        manager.LogOwnDetail(initial ? "Sending initial state relay message through proxy, destination is %s"
+                                     : "Sending state update relay message through proxy, destination is %s",
+                             address.ToString().c_str());
         NetKit::BitStream wrapped;
         WriteRelayed(wrapped, address, message);
         if (!peer.Send(wrapped, NetKit::HighPriority, reliability, 0, manager.GetProxyAddress(), false))
@@ -454,7 +463,10 @@ void NetworkView::ReceiveState(NetKit::BitStream& stream, const NetworkMessageIn
         BitStream serializer(stream, true);
         SerializeObserved(serializer, info, false);
     }
-    manager->NetworkLog("Received state update for view ID %s\n", m_ViewID.GetString().c_str());
+    manager->LogRefusal(
+        manager->GetSystemAddressFromIndex(info.sender), "received state",
+        [&] { return FormatString("Received state update for view ID %s\n", m_ViewID.GetString().c_str()); },
+        NetworkManager::kRemoteDetail);
     m_LastReceivedState.swap(newState);
 }
 
@@ -462,7 +474,13 @@ void NetworkView::ReceiveStateMessage(NetworkManager& manager, NetKit::BitStream
                                       const NetKit::SystemAddress& sender) {
     // What was still under way when this peer left is no one's business any more.
     if (manager.GetPeerType() == kDisconnected) {
-        manager.NetworkLog("Dropped a state update from %s: this peer is not connected", sender.ToString().c_str());
+        manager.LogRefusal(
+            sender, "state while disconnected",
+            [&] {
+                return FormatString("Dropped a state update from %s: this peer is not connected",
+                                    sender.ToString().c_str());
+            },
+            NetworkManager::kRemoteDetail);
         return;
     }
     uint8_t messageID = 0;
@@ -512,8 +530,14 @@ void NetworkView::ReceiveStateMessage(NetworkManager& manager, NetKit::BitStream
         return;
     }
     if (info.sender != kUndefinedPlayerIndex && !manager.GetReceivingEnabled(info.sender, view->m_Group)) {
-        manager.NetworkInfo("Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
-                            viewID.GetString().c_str(), view->m_Group);
+        manager.LogRefusal(
+            sender, "state of a disabled group",
+            [&] {
+                return FormatString(
+                    "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                    viewID.GetString().c_str(), view->m_Group);
+            },
+            NetworkManager::kRemoteInfo);
         return;
     }
     if (manager.IsClient()) {

@@ -132,11 +132,6 @@ ENetPeer* ConnectWithToken(ENetHost* host, ENetPeer* peer, uint32_t token) {
     return enet_host_connect(host, &address, channels, token);
 }
 
-uint64_t ClosingBound(const ENetPeer* peer) {
-    const uint64_t trips = 4 * static_cast<uint64_t>(peer->roundTripTime);
-    return std::min(std::max(trips, EnetPeer::kClosingMinimumMs), EnetPeer::kClosingMaximumMs);
-}
-
 int ENET_CALLBACK InterceptRaw(ENetHost* host, ENetEvent*) {
     return t_ServicingPeer != nullptr ? t_ServicingPeer->InterceptDatagram(host) : 0;
 }
@@ -221,7 +216,9 @@ int HostServiceGuarded(EnetPeer* self, ENetHost* host, ENetEvent* event) {
 EnetPeer::EnetPeer(uint64_t helloTimeoutMs, size_t maxPacketBytes, size_t maxUnreadBytes)
     : m_HelloTimeoutMs(helloTimeoutMs),
       m_MaxPacketBytes(maxPacketBytes),
-      m_MaxUnreadBytes(maxUnreadBytes != 0 ? maxUnreadBytes : kMaxUnreadBytes + 2 * maxPacketBytes) {}
+      m_MaxUnreadBytes(maxUnreadBytes != 0 ? maxUnreadBytes : kMaxUnreadBytes + 2 * maxPacketBytes) {
+    SetMaximumFrameBytes(maxPacketBytes);
+}
 
 EnetPeer::~EnetPeer() {
     Shutdown(0);
@@ -246,7 +243,7 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
     const size_t allocated = std::min<size_t>(slots + kSpareSlots, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     ENetHost* host = enet_host_create(&address, allocated, kChannels, 0, 0);
     if (host == nullptr) {
-        LogKitError("could not open a socket on port %u", localPort);
+        LogOwnKitError("could not open a socket on port %u", localPort);
         return false;
     }
     host->peerCount = slots;
@@ -331,7 +328,7 @@ bool EnetPeer::Connect(const std::string& host, uint16_t port, const char* passw
     }
     // The peer's own connections keep their places: a table full of links that have not
     // joined makes room for them.
-    MakeRoomForConnect(0);
+    MakeRoomForConnect(0, true);
     const ENetAddress address = ToEnet(target);
     ENetPeer* peer = enet_host_connect(m_Host, &address, kChannels, 0);
     if (peer == nullptr) {
@@ -395,7 +392,7 @@ void EnetPeer::SetMaximumIncomingConnections(unsigned count) {
     m_MaxSystems = std::max(m_MaxSystems, systems);
     const size_t wanted = std::max<size_t>(m_Host->peerCount, static_cast<size_t>(m_MaxSystems) + 1 + kHandshakePlaces);
     if (wanted > m_SlotsAllocated) {
-        LogKitError("cannot take %u connections after start: room for %zu slots", count, m_SlotsAllocated);
+        LogOwnKitError("cannot take %u connections after start: room for %zu slots", count, m_SlotsAllocated);
     }
     m_Host->peerCount = std::min(wanted, m_SlotsAllocated);
 }
@@ -408,6 +405,19 @@ size_t EnetPeer::GetSlotCount() const {
 size_t EnetPeer::GetClosingCount() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Closing.size();
+}
+
+size_t EnetPeer::GetClosingPastTripCount() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const uint64_t now = NetKit::GetTime();
+    return static_cast<size_t>(std::count_if(m_Closing.begin(), m_Closing.end(), [&](const auto& entry) {
+        return RefusalHadItsTrip(entry.first, entry.second, now);
+    }));
+}
+
+void EnetPeer::SetClosingTimes(const ClosingTimes& times) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_ClosingTimes = times;
 }
 
 uint32_t EnetPeer::TokenFor(const SystemAddress& address, uint64_t ageMs) const {
@@ -743,7 +753,55 @@ bool EnetPeer::HasFreeSlot() const {
 
 void EnetPeer::StartClosing(ENetPeer* peer, const SystemAddress& address) {
     m_Handshakes.erase(peer);
-    m_Closing[peer] = {address, peer->connectID, NetKit::GetTime() + ClosingBound(peer)};
+    m_Closing[peer] = {address, peer->connectID, NetKit::GetTime(), 0};
+}
+
+uint64_t EnetPeer::ClosingDeadline(const ENetPeer* peer, const Closing& closing) const {
+    const uint64_t trips = 4 * static_cast<uint64_t>(peer->roundTripTime);
+    return closing.closedAt + std::min(std::max(trips, m_ClosingTimes.minimumMs), m_ClosingTimes.maximumMs);
+}
+
+bool EnetPeer::RefusalHadItsTrip(const ENetPeer* peer, const Closing& closing, uint64_t now) const {
+    const uint64_t deadline = ClosingDeadline(peer, closing);
+    if (closing.sentAt == 0) {
+        return now >= deadline;
+    }
+    // ENet sends a lost refusal again once its retransmission timeout (a round trip and four
+    // variances) is past; the copy then has a round trip to arrive in.
+    const uint64_t resend = 2 * static_cast<uint64_t>(peer->roundTripTime) +
+                            4 * static_cast<uint64_t>(peer->roundTripTimeVariance);
+    return now >= std::min(closing.sentAt + std::max(resend, m_ClosingTimes.refusalTripMinimumMs), deadline);
+}
+
+namespace {
+
+// Everything queued on the peer has gone out at least once.
+bool AllSentOnce(ENetPeer* peer) {
+    for (ENetListIterator it = enet_list_begin(&peer->outgoingCommands); it != enet_list_end(&peer->outgoingCommands);
+         it = enet_list_next(it)) {
+        if (reinterpret_cast<const ENetOutgoingCommand*>(it)->sendAttempts == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+template <typename Eligible>
+bool EnetPeer::GiveUpClosing(Eligible&& eligible) {
+    auto chosen = m_Closing.end();
+    for (auto it = m_Closing.begin(); it != m_Closing.end(); ++it) {
+        if (eligible(*it) && (chosen == m_Closing.end() || it->second.closedAt < chosen->second.closedAt)) {
+            chosen = it;
+        }
+    }
+    if (chosen == m_Closing.end()) {
+        return false;
+    }
+    enet_peer_reset(chosen->first);
+    m_Closing.erase(chosen);
+    return true;
 }
 
 void EnetPeer::TrackClosing(uint64_t now) {
@@ -754,10 +812,13 @@ void EnetPeer::TrackClosing(uint64_t now) {
             it = m_Closing.erase(it);
             continue;
         }
-        if (now >= it->second.deadline) {
+        if (now >= ClosingDeadline(peer, it->second)) {
             enet_peer_reset(peer);
             it = m_Closing.erase(it);
             continue;
+        }
+        if (it->second.sentAt == 0 && AllSentOnce(peer)) {
+            it->second.sentAt = std::max<uint64_t>(now, 1);
         }
         ++it;
     }
@@ -839,7 +900,7 @@ void EnetPeer::DropHandshake(ENetPeer* peer, const char* why) {
     enet_peer_reset(peer);
 }
 
-bool EnetPeer::MakeRoomForConnect(uint32_t host) {
+bool EnetPeer::MakeRoomForConnect(uint32_t host, bool own) {
     if (HasFreeSlot()) {
         return true;
     }
@@ -849,16 +910,20 @@ bool EnetPeer::MakeRoomForConnect(uint32_t host) {
     if (HasFreeSlot()) {
         return true;
     }
-    // Every slot is counted: a link already closed gives its slot back first.
-    auto closing = m_Closing.end();
-    for (auto it = m_Closing.begin(); it != m_Closing.end(); ++it) {
-        if (closing == m_Closing.end() || it->second.deadline < closing->second.deadline) {
-            closing = it;
-        }
+    // Every slot is counted: a link already closed gives its slot back first, once its refusal
+    // has had a round trip to arrive in; before that its player would never hear it.
+    if (GiveUpClosing([&](const auto& entry) { return RefusalHadItsTrip(entry.first, entry.second, now); })) {
+        return true;
     }
-    if (closing != m_Closing.end()) {
-        enet_peer_reset(closing->first);
-        m_Closing.erase(closing);
+    // A host keeps only a few refusals protected: past that its oldest closing link gives way,
+    // so hosts holding many closing links cannot keep every slot from an honest connect.
+    std::map<uint32_t, unsigned> closingByHost;
+    for (const auto& entry : m_Closing) {
+        ++closingByHost[entry.second.address.binaryAddress];
+    }
+    if (GiveUpClosing([&](const auto& entry) {
+            return closingByHost[entry.second.address.binaryAddress] > kMaxHalfOpenPerHost;
+        })) {
         return true;
     }
     // Then the oldest half-open one, a handshake or a link that has not said hello; of a host
@@ -903,6 +968,12 @@ bool EnetPeer::MakeRoomForConnect(uint32_t host) {
             return true;
         }
     }
+    // This peer's own connection (master server, proxy) matters more than a refusal in flight;
+    // anyone else waits for the slot, which comes back within the closing bound.
+    if (own && GiveUpClosing([](const auto&) { return true; })) {
+        return true;
+    }
+    ++m_RoomlessConnects;
     return false;
 }
 

@@ -40,9 +40,18 @@ public:
     // Challenges one connect of this peer answers; a peer that asks for more is not a server.
     static constexpr unsigned kMaxChallengeAnswers = 8;
     // A link the kit closes keeps its slot until its refusal is through (four round trips,
-    // within these bounds), then it is reset; meanwhile it counts against its host.
+    // within these bounds), then it is reset; meanwhile it counts against its host. It gives
+    // its place to a new connect only once its refusal, lost once, has been sent again and had
+    // a round trip to arrive in; a host past its cap of half-open links keeps no more than that
+    // many refusals protected.
     static constexpr uint64_t kClosingMinimumMs = 250;
     static constexpr uint64_t kClosingMaximumMs = 2000;
+    struct ClosingTimes {
+        uint64_t minimumMs = kClosingMinimumMs;
+        uint64_t maximumMs = kClosingMaximumMs;
+        // The least a refusal is given to arrive in, whatever the round trip measured.
+        uint64_t refusalTripMinimumMs = 0;
+    };
     // Room the host's table has to grow into when the maximum connections are raised after start.
     static constexpr unsigned kSpareSlots = 256;
     // The largest packet a peer may send or receive; ENet drops a larger one unassembled.
@@ -94,6 +103,12 @@ public:
     // Slots of ENet's table this peer may use now, and the links it closed that still hold one.
     size_t GetSlotCount() const;
     size_t GetClosingCount() const;
+    // Closing links whose refusal has had its round trip: those a new connect may take.
+    size_t GetClosingPastTripCount() const;
+    // Connects that found every slot held by a link that could not give way.
+    uint64_t GetRoomlessConnectCount() const { return m_RoomlessConnects.load(); }
+    // For links closed from now on and those closing; a test holds a refusal in flight with it.
+    void SetClosingTimes(const ClosingTimes& times);
     // The token a connect from `address` must carry now, as its challenge would give it.
     // `ageMs`: a token made that long ago.
     uint32_t TokenFor(const SystemAddress& address, uint64_t ageMs = 0) const;
@@ -137,7 +152,8 @@ private:
     struct Closing {
         SystemAddress address;
         uint32_t connectID = 0;
-        uint64_t deadline = 0;
+        uint64_t closedAt = 0;
+        uint64_t sentAt = 0;  // when its refusal first went out; 0 until then
     };
 
     void ServiceLoop();
@@ -155,10 +171,16 @@ private:
     bool IsHandshake(const _ENetPeer* peer) const;
     void TrackHandshakes(uint64_t now);
     void DropHandshake(_ENetPeer* peer, const char* why);
-    bool MakeRoomForConnect(uint32_t host);
+    // `own`: this peer's own connect, which may take a closing slot whose refusal is in flight.
+    bool MakeRoomForConnect(uint32_t host, bool own = false);
     bool HasFreeSlot() const;
     void StartClosing(_ENetPeer* peer, const SystemAddress& address);
     void TrackClosing(uint64_t now);
+    uint64_t ClosingDeadline(const _ENetPeer* peer, const Closing& closing) const;
+    bool RefusalHadItsTrip(const _ENetPeer* peer, const Closing& closing, uint64_t now) const;
+    // Resets the closing link that has waited longest of those `eligible`; false when none is.
+    template <typename Eligible>
+    bool GiveUpClosing(Eligible&& eligible);
     // Slots held by links that have not joined (handshakes and closing links too), by host.
     std::map<uint32_t, unsigned> UnjoinedSlotsByHost() const;
     uint32_t Token(const SystemAddress& address, uint64_t slot) const;
@@ -189,6 +211,8 @@ private:
     uint64_t m_HandshakeTimeoutMs = kHandshakeTimeoutMs;
     std::atomic<uint64_t> m_DroppedHandshakes{0};
     std::map<_ENetPeer*, Closing> m_Closing;
+    ClosingTimes m_ClosingTimes;
+    std::atomic<uint64_t> m_RoomlessConnects{0};
     // Round trips measured by the tokens of connects just let through, for their handshakes.
     std::map<SystemAddress, uint64_t> m_VerifiedTrips;
     uint64_t m_Secret[2] = {0, 0};

@@ -13,7 +13,7 @@ MemoryNetwork::~MemoryNetwork() = default;
 std::unique_ptr<MemoryPeer> MemoryNetwork::CreatePeer(const std::string& hostAddress) {
     SystemAddress host;
     if (!host.FromString(hostAddress)) {
-        LogKitError("memory network: \"%s\" is no IPv4 address; using 10.0.0.1", hostAddress.c_str());
+        LogOwnKitError("memory network: \"%s\" is no IPv4 address; using 10.0.0.1", hostAddress.c_str());
         host.FromString("10.0.0.1");
     }
     auto peer = std::make_unique<MemoryPeer>(*this, host.binaryAddress);

@@ -1,5 +1,6 @@
 #include "External/netkit/Plugins/DatabaseTable.h"
 
+#include "External/netkit/LogLimiter.h"
 #include "External/netkit/NetTypes.h"
 #include "External/netkit/StringCompressor.h"
 
@@ -123,7 +124,7 @@ void TableSerializer::SerializeTable(const DatabaseTable& table, BitStream& out)
     }
 }
 
-bool TableSerializer::DeserializeTable(BitStream& in, DatabaseTable& table) {
+bool TableSerializer::DeserializeTable(BitStream& in, DatabaseTable& table, std::string* refusal) {
     // An empty cell costs one byte on the wire and a whole cell in memory: the table read from a
     // packet may cost only so many times the packet, whatever its counts claim.
     const uint64_t wireBytes = in.GetNumberOfUnreadBits() / 8;
@@ -157,8 +158,11 @@ bool TableSerializer::DeserializeTable(BitStream& in, DatabaseTable& table) {
     }
     const uint64_t rowMemory = sizeof(DatabaseRow) + static_cast<uint64_t>(columnCount) * sizeof(DatabaseCell);
     if (static_cast<uint64_t>(rowCount) * rowMemory > memoryBudget) {
-        LogKitError("refused a table of %u rows of %u cells: more than a packet of %llu bytes may cost", rowCount,
-                    static_cast<unsigned>(columnCount), static_cast<unsigned long long>(wireBytes));
+        if (refusal != nullptr) {
+            *refusal =
+                FormatText("refused a table of %u rows of %u cells: more than a packet of %llu bytes may cost",
+                           rowCount, static_cast<unsigned>(columnCount), static_cast<unsigned long long>(wireBytes));
+        }
         return false;
     }
     // Row by row: a reply that breaks off costs only what it held so far.

@@ -54,7 +54,9 @@ public:
 
     static void SerializeTable(const DatabaseTable& table, BitStream& out);
     // False, with table unchanged, when a count or length exceeds the bytes left or a limit.
-    static bool DeserializeTable(BitStream& in, DatabaseTable& table);
+    // A table too large for what its packet may cost is refused, and why is told in `refusal`
+    // (when given) for the caller to log as the sender's.
+    static bool DeserializeTable(BitStream& in, DatabaseTable& table, std::string* refusal = nullptr);
 
     static void SerializeCell(const DatabaseCell& cell, BitStream& out);
     static bool DeserializeCell(BitStream& in, DatabaseCell& cell);

@@ -13,7 +13,7 @@ void LightweightDatabaseClient::SetVersion(uint8_t major, uint8_t minor, uint8_t
 bool LightweightDatabaseClient::SendRequest(const DatabaseRequest& request, const SystemAddress& server,
                                             PacketPriority priority) {
     if (m_Peer == nullptr) {
-        LogKitError("database client used while attached to no peer");
+        LogOwnKitError("database client used while attached to no peer");
         return false;
     }
     BitStream out;

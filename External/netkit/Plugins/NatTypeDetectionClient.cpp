@@ -4,7 +4,7 @@ namespace NetKit {
 
 bool NatTypeDetectionClient::DetectNATType(const SystemAddress& server) {
     if (m_Peer == nullptr) {
-        LogKitError("NAT type detection client used while attached to no peer");
+        LogOwnKitError("NAT type detection client used while attached to no peer");
         return false;
     }
     const uint8_t request = FrameNatTypeRequest;

@@ -38,7 +38,7 @@ bool PunchthroughClient::ReadInstruction(const uint8_t* data, size_t size, Punch
 
 bool PunchthroughClient::OpenNAT(const NetGuid& target, const SystemAddress& facilitator) {
     if (m_Peer == nullptr) {
-        LogKitError("punch-through client used while attached to no peer");
+        LogOwnKitError("punch-through client used while attached to no peer");
         return false;
     }
     BitStream out;

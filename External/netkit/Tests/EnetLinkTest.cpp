@@ -123,6 +123,56 @@ public:
         ENetAddress bound;
         return enet_socket_get_address(m_Host->socket, &bound) == 0 ? bound.port : 0;
     }
+    // Reads what has arrived and throws it away, as a lossy path would.
+    size_t LoseWhatArrives() {
+        ENetAddress from;
+        uint8_t datagram[ENET_PROTOCOL_MAXIMUM_MTU];
+        ENetBuffer buffer;
+        buffer.data = datagram;
+        buffer.dataLength = sizeof(datagram);
+        size_t lost = 0;
+        while (enet_socket_receive(m_Host->socket, &from, &buffer, 1) > 0) {
+            ++lost;
+        }
+        return lost;
+    }
+    // A connect whose acknowledgements each wait `delayMs`: the server measures that round trip.
+    ENetPeer* ConnectSlowly(uint16_t port, unsigned delayMs) {
+        ENetPeer* peer = ConnectWithoutWaiting(port);
+        enet_host_flush(m_Host);
+        const uint64_t until = NetKit::GetTime() + kBudgetMs;
+        ENetEvent event;
+        while (peer != nullptr && NetKit::GetTime() < until) {
+            if (!HasArrived()) {
+                NetKit::Sleep(1);
+                continue;
+            }
+            NetKit::Sleep(delayMs);
+            while (enet_host_service(m_Host, &event, 0) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                    enet_host_flush(m_Host);
+                    return event.peer;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // A datagram waits to be read, without reading it.
+    bool HasArrived() const {
+        enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
+        return enet_socket_wait(m_Host->socket, &wait, 0) == 0 && (wait & ENET_SOCKET_WAIT_RECEIVE) != 0;
+    }
+    // One connect that carries the server's token for this host, sent once and never again.
+    void SendOneConnectWithToken(const EnetPeer& server) {
+        ConnectWithData(server.GetInternalID().port, server.TokenFor(Address()));
+    }
+    void SendHello(ENetPeer* peer) {
+        HelloFrame hello;
+        hello.senderTime = NetKit::GetTime();
+        BitStream frame;
+        WriteHello(hello, frame);
+        Send(peer, frame.GetData(), frame.GetNumberOfBytesUsed());
+    }
     ENetPeer* ConnectWithoutWaiting(uint16_t port) {
         ENetAddress address;
         enet_address_set_host(&address, "127.0.0.1");
@@ -278,7 +328,17 @@ TEST(EnetLinkTest, APacketOverTheLimitIsNeitherSentNorAssembled) {
     const SystemAddress to = MakeAddress("127.0.0.1", PortOf(*server));
     std::vector<uint8_t> bytes(EnetPeer::kMaxPacketBytes + 1, 7);
     bytes[0] = 200;
-    EXPECT_FALSE(client->Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0, to, false));
+    {
+        // Refused with a line, limited: what grew past the limit may be a remote's doing.
+        TestSupport::CapturedOutput refusals(2);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(client->Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0, to, false));
+        }
+        EXPECT_EQ(CountOf(refusals.text(), "netkit: refused to send 1048577 bytes to " + to.ToString() +
+                                               ": past the packet limit of 1048576"),
+                  1u)
+            << refusals.text();
+    }
     bytes.pop_back();
     ASSERT_TRUE(client->Send(bytes.data(), bytes.size(), HighPriority, ReliableOrdered, 0, to, false));
     size_t size = 0;
@@ -546,19 +606,134 @@ TEST(EnetLinkTest, AConnectWithAnotherSourcesTokenIsChallenged) {
     EXPECT_GE(server->GetChallengeCount(), 1u);
 }
 
-// A link the kit closes holds its slot only until its refusal is through: when the other side
-// never answers, the slot comes back within the bound, and meanwhile a player's connect takes it.
-TEST(EnetLinkTest, ALinkClosedByTheKitGivesItsSlotBackWithinTheBound) {
+// Fills every slot of the server with links it closed and whose other side never answers.
+std::vector<std::unique_ptr<RawHost>> FillWithClosingLinks(EnetPeer& server, const char* subnet) {
+    std::vector<std::unique_ptr<RawHost>> mute;
+    const size_t slots = server.GetSlotCount();
+    for (size_t i = 0; i < slots; ++i) {
+        mute.push_back(std::make_unique<RawHost>((subnet + std::to_string(i + 1)).c_str()));
+        EXPECT_NE(mute.back()->Connect(PortOf(server)), nullptr) << i;
+    }
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (server.GetClosingCount() < slots && NetKit::GetTime() < until) {
+        for (const auto& host : mute) {
+            server.CloseConnection(host->Address(), true);
+        }
+        NetKit::Sleep(2);
+    }
+    EXPECT_EQ(slots, server.GetClosingCount());
+    return mute;
+}
+
+// A link the kit closes holds its slot until its refusal has had a round trip to arrive in: a
+// connect meanwhile finds no room; once the trip is past, a connect takes the slot at once; and
+// when the other side never answers, every slot comes back within the bound.
+TEST(EnetLinkTest, AClosingLinkGivesItsSlotToAConnectOnlyOnceItsRefusalHadItsRoundTrip) {
     auto server = std::make_unique<EnetPeer>(600000);
     ASSERT_TRUE(server->Startup(1, 1, 0));
     server->SetMaximumIncomingConnections(1);
+    // The refusals stay in flight, and their slots held, until the test lets them go.
+    EnetPeer::ClosingTimes held;
+    held.minimumMs = held.maximumMs = held.refusalTripMinimumMs = 600000;
+    server->SetClosingTimes(held);
+    const auto mute = FillWithClosingLinks(*server, "127.0.2.");
     const size_t slots = server->GetSlotCount();
-    std::vector<std::unique_ptr<RawHost>> mute;
-    for (size_t i = 0; i < slots; ++i) {
-        mute.push_back(std::make_unique<RawHost>(("127.0.2." + std::to_string(i + 1)).c_str()));
-        ASSERT_NE(mute.back()->Connect(PortOf(*server)), nullptr) << i;
+
+    // One connect, sent once: a retry would be a second connect finding no room.
+    RawHost early("127.0.2.250");
+    ASSERT_TRUE(early.IsOpen());
+    early.SendOneConnectWithToken(*server);
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (server->GetRoomlessConnectCount() == 0 && NetKit::GetTime() < until) {
+        NetKit::Sleep(2);
     }
-    // The server closes each (once it has taken the link), and none of them ever answers again.
+    ASSERT_EQ(1u, server->GetRoomlessConnectCount());
+    EXPECT_EQ(slots, server->GetClosingCount());
+    EXPECT_FALSE(early.HasArrived());
+
+    // Past its round trip (as ENet measured it), a closing slot is the connect's at once.
+    EnetPeer::ClosingTimes trip = held;
+    trip.refusalTripMinimumMs = 0;
+    server->SetClosingTimes(trip);
+    while (server->GetClosingPastTripCount() == 0 && NetKit::GetTime() < until) {
+        NetKit::Sleep(2);
+    }
+    ASSERT_GE(server->GetClosingPastTripCount(), 1u);
+    auto client = NetKit::CreatePeer();
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
+    EXPECT_EQ(slots - 1, server->GetClosingCount());
+    EXPECT_EQ(1u, server->GetRoomlessConnectCount());
+
+    // The rest come back by themselves within the bound.
+    server->SetClosingTimes(EnetPeer::ClosingTimes());
+    while (server->GetClosingCount() > 0 && NetKit::GetTime() < until) {
+        NetKit::Sleep(5);
+    }
+    EXPECT_EQ(0u, server->GetClosingCount());
+}
+
+// A player refused by a full server hears why even when its refusal is lost once and a burst
+// of connects presses for every place until ENet sends it again: with the times a server runs
+// with, the refused link's slot is not theirs before the copy has had its chance.
+TEST(EnetLinkTest, ARefusalLostOnceReachesItsPlayerThroughABurstOfConnects) {
+    auto server = std::make_unique<EnetPeer>(600000);
+    ASSERT_TRUE(server->Startup(1, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    auto player = NetKit::CreatePeer();
+    ASSERT_TRUE(player->Startup(2, 1, 0));
+    ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    ASSERT_TRUE(Receive(*player, ConnectionRequestAccepted));
+
+    // Its acknowledgements are slow: its round trip, and ENet's wait before a resend, are long
+    // enough for the burst to press for its slot in between.
+    RawHost refused("127.0.5.1");
+    ENetPeer* link = refused.ConnectSlowly(PortOf(*server), 200);
+    ASSERT_NE(link, nullptr);
+    refused.SendHello(link);
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    size_t lost = 0;
+    while (lost == 0 && NetKit::GetTime() < until) {
+        lost = refused.LoseWhatArrives();
+        NetKit::Sleep(1);
+    }
+    ASSERT_EQ(1u, server->GetClosingCount());
+    ASSERT_GE(lost, 1u);
+    // Connects from ever new hosts, each wanting a place, until the refusal comes again.
+    std::vector<std::unique_ptr<RawHost>> burst;
+    const size_t places = server->GetSlotCount();
+    while (!refused.HasArrived() && burst.size() < 400 && NetKit::GetTime() < until) {
+        const size_t i = burst.size();
+        burst.push_back(std::make_unique<RawHost>(
+            ("127.0." + std::to_string(6 + i / 250) + "." + std::to_string(i % 250 + 1)).c_str()));
+        burst.back()->ConnectWithoutWaiting(PortOf(*server));
+        burst.back()->WaitFor(ENET_EVENT_TYPE_CONNECT);
+    }
+    EXPECT_GT(burst.size(), places);
+    EXPECT_GE(server->GetDroppedHandshakeCount(), 1u);
+    std::vector<uint8_t> heard;
+    ASSERT_TRUE(refused.WaitFor(ENET_EVENT_TYPE_RECEIVE, link, nullptr, &heard));
+    EXPECT_EQ((std::vector<uint8_t>{FrameRefuse, NoFreeIncomingConnections}), heard);
+}
+
+// Hosts that each hold many closing links and never acknowledge their refusals keep only a
+// few of them protected: an honest player still gets a place while the rest are held.
+TEST(EnetLinkTest, HostsHoldingManyClosingLinksCannotKeepAnHonestPlayerOut) {
+    auto server = std::make_unique<EnetPeer>(600000);
+    ASSERT_TRUE(server->Startup(1, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    // Every refusal is held protected as long as a slow remote could make it.
+    EnetPeer::ClosingTimes held;
+    held.minimumMs = held.maximumMs = held.refusalTripMinimumMs = 600000;
+    server->SetClosingTimes(held);
+    constexpr size_t kHosts = 3;
+    std::vector<std::unique_ptr<RawHost>> mute;
+    const size_t slots = server->GetSlotCount();
+    for (size_t i = 0; i < slots; ++i) {
+        mute.push_back(std::make_unique<RawHost>(("127.0.8." + std::to_string(i % kHosts + 1)).c_str()));
+        EXPECT_NE(mute.back()->Connect(PortOf(*server)), nullptr) << i;
+    }
     const uint64_t until = NetKit::GetTime() + kBudgetMs;
     while (server->GetClosingCount() < slots && NetKit::GetTime() < until) {
         for (const auto& host : mute) {
@@ -567,16 +742,14 @@ TEST(EnetLinkTest, ALinkClosedByTheKitGivesItsSlotBackWithinTheBound) {
         NetKit::Sleep(2);
     }
     ASSERT_EQ(slots, server->GetClosingCount());
-    // A player's connect takes a closing slot at once.
-    auto client = NetKit::CreatePeer();
-    ASSERT_TRUE(client->Startup(2, 1, 0));
-    ASSERT_TRUE(client->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
-    EXPECT_TRUE(Receive(*client, ConnectionRequestAccepted));
-    // The rest come back by themselves.
-    while (server->GetClosingCount() > 0 && NetKit::GetTime() < until) {
-        NetKit::Sleep(5);
-    }
-    EXPECT_EQ(0u, server->GetClosingCount());
+    ASSERT_GT(slots, kHosts * EnetPeer::kMaxHalfOpenPerHost);
+
+    auto honest = NetKit::CreatePeer();
+    ASSERT_TRUE(honest->Startup(2, 1, 0));
+    ASSERT_TRUE(honest->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    EXPECT_TRUE(Receive(*honest, ConnectionRequestAccepted));
+    EXPECT_EQ(0u, server->GetRoomlessConnectCount());
+    EXPECT_EQ(slots - 1, server->GetClosingCount());
 }
 
 // Raising the maximum connections after start raises ENet's table and the systems too: the

@@ -231,8 +231,11 @@ TEST(TableSerializerTest, AReplyMayCostOnlyAFewTimesItsBytesInMemory) {
     // 2 MiB of empty cells, one byte each on the wire: read, they would cost 72 times that.
     BitStream empty = TableOf(256, 2 * 1024 * 1024 / 260, DatabaseCell{});
     DatabaseTable read;
-    EXPECT_FALSE(TableSerializer::DeserializeTable(empty, read));
+    // Why is handed to the caller, whose limiter logs it as the sender's.
+    std::string refusal;
+    EXPECT_FALSE(TableSerializer::DeserializeTable(empty, read, &refusal));
     EXPECT_TRUE(read.rows.empty());
+    EXPECT_NE(refusal.find("refused a table of 8065 rows of 256 cells"), std::string::npos) << refusal;
 
     // A small table of empty cells, and a large list of filled host rows, still read.
     BitStream few = TableOf(256, 3, DatabaseCell{});

@@ -1,5 +1,9 @@
 #include "Runtime/Network/ConnectionTester.h"
 
+#include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
+#include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "Runtime/BaseClasses/Tests/SceneTestSupport.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/Tests/FakeNetworkSockets.h"
 #include "TestSupport/FakeNatTypeServer.h"
 
@@ -8,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -244,6 +250,47 @@ TEST_F(NetworkManagerConnectionTest, UnsetTesterAddressIsLookedUpFromItsHostName
     EXPECT_EQ(Manager().TestConnection(false, true), -1);
     EXPECT_EQ(Manager().GetConnectionTesterAddress(), service->GetInternalID());
     EXPECT_EQ(Frames(200), 2) << "the tester made before the lookup runs against the looked-up address";
+}
+
+// A tester may send what the test does not know as often as it likes: logged through the
+// network manager's limiter, once, not once a message.
+TEST(ConnectionTesterLines, UnknownMessagesFromTheTesterAreLoggedOnce) {
+    StartSceneModel();
+    ScopedGlobalManager<NetworkManager> manager(kNetworkManager);
+    (*manager).SetDebugLevel(kNetworkLogInformational);
+    MemoryNetwork network(7);
+    auto service = network.CreatePeer("127.0.0.1");
+    ASSERT_TRUE(service->Startup(8, 1, 10737));
+    service->SetMaximumIncomingConnections(8);
+    FakeNetworkSockets sockets;
+    ConnectionTester tester(network.CreatePeer("127.0.0.1"), service->GetInternalID(), sockets);
+    ConnectionTesterContext context;
+    context.logLevel = kNetworkLogInformational;
+    ASSERT_EQ(tester.Start(true, context), -1);
+    NetKit::SystemAddress testerPeer = NetKit::UNASSIGNED_SYSTEM_ADDRESS;
+    for (int i = 0; i < 100 && testerPeer.IsUnassigned(); ++i) {
+        network.Step(10);
+        while (NetKit::Packet* packet = service->Receive()) {
+            if (packet->data[0] == NetKit::NewIncomingConnection) testerPeer = packet->systemAddress;
+            service->DeallocatePacket(packet);
+        }
+        tester.Update(context);
+    }
+    ASSERT_FALSE(testerPeer.IsUnassigned());
+    constexpr int kEach = 20;
+    const uint8_t unknown[] = {250};
+    ReportRecorder reports;
+    for (int i = 0; i < kEach; ++i) {
+        ASSERT_TRUE(service->Send(unknown, sizeof(unknown), NetKit::HighPriority, NetKit::ReliableOrdered, 0,
+                                  testerPeer, false));
+    }
+    for (int i = 0; i < 5; ++i) {
+        network.Step(10);
+        tester.Update(context);
+    }
+    EXPECT_EQ(1, std::count_if(reports.messages().begin(), reports.messages().end(), [](const std::string& line) {
+                  return line.find("Received invalid message type 250 from connection tester") != std::string::npos;
+              }));
 }
 
 }  // namespace

@@ -375,4 +375,29 @@ TEST_F(MasterServerInterfaceTest, UnsetAddressWithoutDefaultHostCannotResolve) {
     EXPECT_FALSE(Interface().GetQueryPeer().IsActive());
 }
 
+// A master server that redirects a host again and again starts its host updates again each
+// time: what those steps log is the master server's doing, limited like its own messages.
+TEST_F(MasterServerInterfaceTest, RepeatedRedirectsLogTheHostUpdatesTheyStartOnceAKind) {
+    Register();
+    Network().SetDebugLevel(kNetworkLogInformational);
+    NetKit::BitStream redirect;
+    redirect.WriteU8(NetMsg::MasterRedirect);
+    NetKit::WriteAddress(Interface().GetMasterServerID(), redirect);
+    NetKit::WriteAddress(NetKit::MakeAddress("127.0.0.1", 50006), redirect);
+    const std::vector<uint8_t> bytes(redirect.GetData(), redirect.GetData() + redirect.GetNumberOfBytesUsed());
+    constexpr int kRedirects = 50;
+    ReportRecorder reports;
+    for (int i = 0; i < kRedirects; ++i) {
+        Interface().ProcessPacket(PacketFromMaster(bytes), false);
+        Frame();
+    }
+    const auto steps = std::count_if(reports.messages().begin(), reports.messages().end(), [](const std::string& m) {
+        return m.find("connect to master server") != std::string::npos ||
+               m.find("host update to master server") != std::string::npos;
+    });
+    // One line of each step's kind at most: connecting, a failed connect, the update.
+    EXPECT_GE(steps, 1);
+    EXPECT_LE(steps, 3);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Runtime/Network/Tests/NetworkPeers.h"
 
 #include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
+#include "Runtime/Network/ProxyMessages.h"
 
 #include "External/netkit/KitFrames.h"
 
@@ -188,6 +189,28 @@ TEST_F(NetworkInstantiateAuthorityTest, IdsOutsideTheSendersBatchesOrInUseAreRef
     EXPECT_EQ(1u, peers.Manager(0).GetRPCBuffer().size());
 }
 
+// An instantiate the relay refuses, its frame past the packet limit, is made nowhere: the
+// server does not make what its players will never hear of. At the limit all make it.
+TEST_F(NetworkInstantiateAuthorityTest, AnInstantiateTheRelayRefusesIsNotMadeOnTheServer) {
+    const NetKit::BitStream call = InstantiateStream({160});
+    const uint64_t anyTime = 0;
+    const size_t bytes = NetKit::NetPeer::ProxyCallBytes(NetMsg::ProxyToClient, NetKit::UNASSIGNED_SYSTEM_ADDRESS,
+                                                         "__RPCNetworkInstantiate", call, &anyTime);
+    peers.Manager(0).GetPeer().SetMaximumFrameBytes(bytes - 1);
+    ReportRecorder reports;
+    SendCall(2, "__RPCNetworkInstantiate", call);
+    peers.Frames(5);
+    EXPECT_EQ(1, CountReports(reports, "Network: refused to relay the call '__RPCNetworkInstantiate'"));
+    for (int peer = 0; peer < 3; ++peer) EXPECT_EQ(0, Clones(peer)) << peer;
+    EXPECT_TRUE(peers.Manager(0).GetRPCBuffer().empty());
+
+    peers.Manager(0).GetPeer().SetMaximumFrameBytes(bytes);
+    SendCall(2, "__RPCNetworkInstantiate", InstantiateStream({161}));
+    peers.Frames(5);
+    EXPECT_EQ(1, Clones(0));
+    EXPECT_EQ(1, Clones(1));
+}
+
 // A call aimed at one player, with the relay bit, from a peer that holds a kit connection
 // but never said hello.
 TEST_F(NetworkAuthorityTest, OnlyAJoinedPlayersCallIsRelayed) {
@@ -269,11 +292,13 @@ TEST_F(NetworkBufferLimitTest, OneClientsBufferedCallsAreBoundedInCountAndBytes)
         peers.Use(0).SetLimits(c.limits);
         peers.Manager(2).SetDebugLevel(kNetworkLogFull);
         ReportRecorder reports;
+        const RemoteLineCounter received(peers.Manager(2), peers.Manager(0).GetPeer().GetInternalID(), "received call",
+                                         "Received RPC 'Hit'- mode 1 - sender 10.0.0.1");
         SendBuffered(1, c.sent, c.payload);
         peers.Frames(5);
         EXPECT_EQ(c.kept, BufferedFrom(1));
         // What the server did not keep still reaches the players present, as the sender ran it.
-        EXPECT_EQ(c.sent, CountReports(reports, "Received RPC 'Hit'- mode 1 - sender 10.0.0.1"));
+        EXPECT_EQ(c.sent, received.Count(reports));
         if (c.report != nullptr) {
             EXPECT_EQ(1, CountReports(reports, c.report));
         }

@@ -388,9 +388,11 @@ TEST_F(NetworkHostilePeerTest, ARelayForAViewTheSenderDoesNotOwnCanBeRefused) {
         limits.relayOnlyOwnViews = c.ownersOnly;
         peers.Use(0).SetLimits(limits);
         ReportRecorder reports;
+        const RemoteLineCounter received(peers.Manager(1), peers.Manager(0).GetPeer().GetInternalID(), "received call",
+                                         "Received RPC 'Hit'- mode 1 - sender 10.0.0.1");
         SendCall(2, "Hit", Call(c.view, {true, false, true}));  // others, buffered
         peers.Frames(3);
-        EXPECT_EQ(c.received, CountReports(reports, "Received RPC 'Hit'- mode 1 - sender 10.0.0.1"));
+        EXPECT_EQ(c.received, received.Count(reports));
         EXPECT_EQ(c.received, BufferedFrom(2));
         peers.Use(0).RemoveRPCs(2, NetworkViewID::GetUnassigned(), 0xFFFFFFFFu);
     }

@@ -127,7 +127,7 @@ TEST_F(NetworkManagerDispatchTest, DisconnectNoticesAreTestedInTheirOrder) {
     server->SetFacilitatorAddress(facilitator);
     Inject(*server, {20}, facilitator);
     server->NetworkUpdate();
-    EXPECT_EQ(std::vector<std::string>{"Connection lost to NAT facilitator, reconnecting.\n"}, SceneMessages());
+    EXPECT_EQ(std::vector<std::string>{"Connection lost to NAT facilitator, reconnecting."}, SceneMessages());
     EXPECT_EQ(1, server->GetConnectionCount());
 
     SceneMessages().clear();

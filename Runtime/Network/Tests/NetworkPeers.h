@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+
 // Two or three network managers on the in-memory kit in one process: peer 0 the server, the
 // others its clients. The global manager slot holds the peer being worked on, so a test
 // switches it (Use) before it touches that peer's views; frames are 10 ms of the kit's
@@ -141,3 +143,32 @@ inline int CountReports(const ReportRecorder& recorder, const std::string& text)
     return static_cast<int>(std::count_if(recorder.messages().begin(), recorder.messages().end(),
                                           [&](const std::string& m) { return m.find(text) != std::string::npos; }));
 }
+
+// Counts the lines of a kind that went through the manager's limiter since it was made: the
+// reports that contain the text, with the repeats each tells, and the repeats counted since.
+class RemoteLineCounter {
+public:
+    RemoteLineCounter(const NetworkManager& manager, const NetKit::SystemAddress& key, const char* kind,
+                      std::string text)
+        : m_Manager(manager), m_Key(key), m_Kind(kind), m_Text(std::move(text)), m_Before(Suppressed()) {}
+
+    int Count(const ReportRecorder& recorder) const {
+        int total = static_cast<int>(Suppressed() - m_Before);
+        for (const std::string& m : recorder.messages()) {
+            if (m.find(m_Text) == std::string::npos) continue;
+            ++total;
+            const size_t more = m.find(" more like it suppressed)");
+            if (more != std::string::npos) total += std::atoi(m.c_str() + m.rfind('(', more) + 1);
+        }
+        return total;
+    }
+
+private:
+    uint64_t Suppressed() const { return m_Manager.GetRemoteLines().GetSuppressedCount(m_Key, m_Kind); }
+
+    const NetworkManager& m_Manager;
+    const NetKit::SystemAddress m_Key;
+    const char* m_Kind;
+    const std::string m_Text;
+    const uint64_t m_Before;
+};

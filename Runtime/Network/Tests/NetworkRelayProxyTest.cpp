@@ -361,4 +361,135 @@ TEST_F(NetworkRelayProxyTrustTest, AServerThatLosesItsProxyLosesOnlyTheRelayedPl
     EXPECT_EQ(CountReports(reports, "Failed to send relayed"), 0);
 }
 
+// A call a direct player asks the server to pass on whose frame through the proxy would pass
+// the packet limit is refused at the relay, with a line of its kind: nothing is sent, nothing
+// kept for later joiners, and the server does not run it either. At the limit it goes through.
+// Both ways a call is relayed: to the others (buffered) and to one player.
+TEST_F(NetworkRelayProxyTrustTest, ACallWhoseRelayedFrameWouldPassThePacketLimitIsRefusedAtTheRelay) {
+    JoinBoth();
+    NetworkManager::RegisterScriptRPC("Hit");
+    NetworkManager& server = peers.Manager(0);
+    const NetKit::SystemAddress direct = peers.Manager(2).GetPeer().GetInternalID();
+    const NetKit::SystemAddress relayed = peers.Manager(1).GetPeer().GetInternalID();
+    const NetworkViewID view = NetworkViewID::AllocatedID(150);
+    for (int peer = 0; peer < 3; ++peer) peers.View(peer, view);
+    // [view id][mode bits][relay bit, target], then the arguments.
+    const auto call = [&](std::initializer_list<bool> mode, const NetworkPlayer* target) {
+        NetKit::BitStream stream;
+        view.Write(stream);
+        for (bool bit : mode) stream.WriteBit(bit);
+        if (target != nullptr) {
+            stream.WriteBit(true);
+            stream.WriteU32(static_cast<uint32_t>(*target));
+        }
+        for (int i = 0; i < 300; ++i) stream.WriteU8(static_cast<uint8_t>(i));
+        return stream;
+    };
+    const NetworkPlayer relayedPlayer = server.GetIndexFromSystemAddress(relayed);
+    const NetKit::BitStream others = call({true, false, true}, nullptr);
+    const NetKit::BitStream toOne = call({false, true, true}, &relayedPlayer);
+    // What the server hands the proxy for the one player: the target dropped, no relay asked.
+    NetKit::BitStream toOneForwarded = call({false, true, true, false}, nullptr);
+    const uint64_t anyTime = 0;
+    const auto bytesThroughProxy = [&](const NetKit::BitStream& stream) {
+        return NetKit::NetPeer::ProxyCallBytes(NetMsg::ProxyToClient, relayed, "Hit", stream, &anyTime);
+    };
+    struct Case {
+        const char* name;
+        const NetKit::BitStream& sent;
+        size_t relayedBytes;
+        bool buffered;
+        bool runsOnServer;  // then also on the relayed player, when it fits
+    };
+    const Case cases[] = {{"others", others, bytesThroughProxy(others), true, true},
+                          {"one player", toOne, bytesThroughProxy(toOneForwarded), false, false}};
+    for (const Case& c : cases) {
+        for (const bool fits : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (fits ? " at the limit" : " past it"));
+            const size_t limit = fits ? c.relayedBytes : c.relayedBytes - 1;
+            server.GetPeer().SetMaximumFrameBytes(limit);
+            const auto relayedCalls = [&] {
+                const std::vector<uint8_t>& carried = proxy.carried[NetMsg::ProxyToClient];
+                return std::count(carried.begin(), carried.end(), NetKit::RpcCall);
+            };
+            const auto callsBefore = relayedCalls();
+            const size_t bufferedBefore = server.GetRPCBuffer().size();
+            ReportRecorder reports;
+            // The second refusal of the sender is a repeat the limiter counts.
+            const RemoteLineCounter refusals(server, direct, "relay oversize",
+                                             "Network: refused to relay the call 'Hit' from " + direct.ToString() +
+                                                 ": its " + std::to_string(c.relayedBytes) +
+                                                 " bytes would pass the packet limit of");
+            // No view has a script for it: each peer that runs the call leaves this line.
+            const RemoteLineCounter ran(server, direct, "call no method",
+                                        "RPC call failed because the function 'Hit' does not exist");
+            NetworkManager& from = peers.Use(2);
+            const uint64_t now = from.GetPeer().GetTime();
+            ASSERT_TRUE(from.GetPeer().Rpc("Hit", c.sent, NetKit::HighPriority, NetKit::ReliableOrdered, 0,
+                                           from.GetServerAddress(), false, &now));
+            Frames(4);
+            if (c.runsOnServer) {
+                EXPECT_EQ(ran.Count(reports), fits ? 2 : 0);
+            }
+            EXPECT_EQ(relayedCalls() - callsBefore, fits ? 1 : 0);
+            EXPECT_EQ(server.GetRPCBuffer().size() - bufferedBefore, fits && c.buffered ? 1u : 0u);
+            EXPECT_EQ(refusals.Count(reports), fits ? 0 : 1);
+            EXPECT_EQ(CountReports(reports, "Couldn't"), 0);
+        }
+    }
+}
+
+// A relayed player's call to the others goes to direct players only: its frame is measured as
+// they get it, not as the proxy would carry it, so it passes at the direct frame's size.
+TEST_F(NetworkRelayProxyTrustTest, ACallFromARelayedPlayerToDirectOnesIsMeasuredAsTheyGetIt) {
+    JoinBoth();
+    NetworkManager::RegisterScriptRPC("Hit");
+    NetworkManager& server = peers.Manager(0);
+    const NetKit::SystemAddress relayed = peers.Manager(1).GetPeer().GetInternalID();
+    const NetworkViewID view = NetworkViewID::AllocatedID(150);
+    for (int peer = 0; peer < 3; ++peer) peers.View(peer, view);
+    // [view id][mode: to the others, not kept][no relay target], then the arguments.
+    NetKit::BitStream call;
+    view.Write(call);
+    for (bool bit : {false, false, true, false}) call.WriteBit(bit);
+    for (int i = 0; i < 300; ++i) call.WriteU8(static_cast<uint8_t>(i));
+    const uint64_t anyTime = 0;
+    const size_t directBytes =
+        NetKit::NetPeer::ProxyCallBytes(NetMsg::ProxyToClient, NetKit::UNASSIGNED_SYSTEM_ADDRESS, "Hit", call, &anyTime);
+    ASSERT_LT(directBytes,
+              NetKit::NetPeer::ProxyCallBytes(NetMsg::ProxyToClient, relayed, "Hit", call, &anyTime));
+    server.GetPeer().SetMaximumFrameBytes(directBytes);
+    ReportRecorder reports;
+    const RemoteLineCounter refusals(server, relayed, "relay oversize", "Network: refused to relay the call 'Hit'");
+    // No view has a script for it: the server and the direct player each leave this line.
+    const RemoteLineCounter ran(peers.Manager(2), peers.Manager(2).GetServerAddress(), "call no method",
+                                "RPC call failed because the function 'Hit' does not exist");
+    NetKit::BitStream message;
+    const uint64_t now = peers.Manager(1).GetPeer().GetTime();
+    NetKit::WriteRpcMessage("Hit", call.GetData(), static_cast<uint32_t>(call.GetNumberOfBitsUsed()), &now, message);
+    Deliver(relayed, message);
+    Frames(4);
+    EXPECT_EQ(refusals.Count(reports), 0);
+    EXPECT_EQ(ran.Count(reports), 2);
+}
+
+// A proxy may bring a player in the server's own name: what that player's calls cause is
+// still a remote's line, limited like any other, not one of the server's own told every time.
+TEST_F(NetworkRelayProxyTrustTest, APlayerInTheServersOwnNameIsLimitedLikeAnyOther) {
+    JoinBoth();
+    NetworkManager::RegisterScriptRPC("Hit");
+    constexpr int kEach = 20;
+    const NetKit::SystemAddress own = peers.Manager(0).GetPeer().GetInternalID();
+    Deliver(own, Bytes({NetMsg::ClientHello, 0, 0, 0, 1}));
+    Frames(2);
+    ASSERT_NE(peers.Manager(0).GetPlayerEntry(own), nullptr);
+    // A call too short for its header.
+    NetKit::BitStream call;
+    NetKit::WriteRpcMessage("Hit", nullptr, 0, nullptr, call);
+    ReportRecorder reports;
+    for (int i = 0; i < kEach; ++i) Deliver(own, call);
+    Frames(3);
+    EXPECT_EQ(CountReports(reports, "with a truncated header"), 1);
+}
+
 }  // namespace

@@ -62,8 +62,11 @@ TEST_F(NetworkViewTest, ReliableDeltaSendsTheInitialStateOnceAndThenOnlyChanges)
     source.SetLocalPosition(Vector3f(1, 2, 3));
 
     ReportRecorder reports;
+    // Peer 1's debug line of each state it takes goes through the limiter.
+    const RemoteLineCounter received(peers->Manager(1), peers->Manager(0).GetPeer().GetInternalID(), "received state",
+                                     kReceived);
     peers->Frames(30);
-    EXPECT_EQ(CountReports(reports, kReceived), 1);
+    EXPECT_EQ(received.Count(reports), 1);
     EXPECT_EQ(CountReports(reports, kSentInitial), 1);
     EXPECT_EQ(CountReports(reports, kSentUpdate), 0);
     EXPECT_EQ(target.GetLocalPosition(), Vector3f(1, 2, 3));
@@ -74,13 +77,13 @@ TEST_F(NetworkViewTest, ReliableDeltaSendsTheInitialStateOnceAndThenOnlyChanges)
     source.SetLocalScale(Vector3f(1.000005f, 1, 1));
     source.SetLocalRotation(Quaternionf(0.00005f, 0, 0, 1));
     peers->Frames(30);
-    EXPECT_EQ(CountReports(reports, kReceived), 1);
+    EXPECT_EQ(received.Count(reports), 1);
     EXPECT_EQ(target.GetLocalPosition(), Vector3f(1, 2, 3));
     EXPECT_EQ(target.GetLocalScale(), Vector3f(1, 1, 1));
 
     source.SetLocalPosition(Vector3f(4, 2, 3));
     peers->Frames(30);
-    EXPECT_EQ(CountReports(reports, kReceived), 2);
+    EXPECT_EQ(received.Count(reports), 2);
     EXPECT_EQ(CountReports(reports, kSentUpdate), 1);
     EXPECT_NEAR(target.GetLocalPosition().x, 4, 1e-6f);
     // Compared with what was last sent, not with the last small step: no drift goes out.
