@@ -7,10 +7,12 @@
 #include "External/lumeloom/Library/ShaderTags.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <cstdio>
 #include <cstring>
@@ -149,6 +151,8 @@ void Shader::Parse(const char* text, int length) {
     Lumeloom::IntShader* built = Lumeloom::CreateShaderFromParsed(text, length < 0 ? 0 : static_cast<size_t>(length),
                                                                  parsed, errors,
                                                                  CurrentGraphicsDevice()->GetRenderer());
+    // Text that does not parse is damaged data; a shader the device cannot run is not.
+    const bool unparsable = built == nullptr && (parsed == nullptr || errors.HasErrors());
     parsed.reset();
     m_ParsedName = Lumeloom::LastParsedShaderName;
 
@@ -160,6 +164,7 @@ void Shader::Parse(const char* text, int length) {
     }
     if (built == nullptr) {
         ConsolePrintf("Unsupported: %s\n", m_ParsedName.c_str());
+        if (unparsable) ReportUnparsableText(errors);
         built = g_DefaultRuntimeShader;
     } else if (built->GetSubShaderCount() == 0) {
         char message[256];
@@ -170,6 +175,26 @@ void Shader::Parse(const char* text, int length) {
     }
     m_RuntimeShader = built;
     PostParse();
+}
+
+void Shader::ReportUnparsableText(const ShaderErrorList& errors) {
+    // Text read from a file is damaged data, reported with its file so that it can be mended;
+    // text a script made stays the console's line.
+    PersistentManager* manager = IsPersistent() ? GetPersistentManager() : nullptr;
+    const std::string file = manager != nullptr ? manager->GetPathName(GetInstanceID()) : std::string();
+    if (file.empty()) return;
+    // The text's own name may be the damaged part.
+    const std::string name = !m_ParsedName.empty() ? m_ParsedName : std::string(TextAsset::GetName());
+    std::string first;
+    for (const ShaderError& error : errors.GetErrors()) {
+        if (error.warning) continue;
+        first = error.line >= 0 ? FormatString("%s at line %d", error.message.c_str(), error.line) : error.message;
+        break;
+    }
+    std::string message = "Shader '" + name + "' in the file '" + file + "' cannot be parsed";
+    if (!first.empty()) message += " (" + first + ")";
+    message += "; it is drawn with the default shader.";
+    LogDebugMessage(message.c_str(), 0, ORVEX_SOURCE_UNIT(), __LINE__, kError, GetInstanceID());
 }
 
 void Shader::PostParse() {

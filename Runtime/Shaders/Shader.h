@@ -15,6 +15,7 @@ class PropertySheet;
 namespace Lumeloom {
 class VertexChannelBinding;
 }
+class ShaderErrorList;
 
 // What a shader's level-of-detail changes and reloads reach in a material built for it.
 class ShaderMaterialUser : public ListNode {
@@ -86,6 +87,7 @@ private:
     void PostParse();
     void UpdateMaterialQueues();
     void DropRuntimeShader();
+    void ReportUnparsableText(const ShaderErrorList& errors);
 
     Lumeloom::IntShader* m_RuntimeShader;
     Lumeloom::Pass* m_ShadowCasterPass = nullptr;
