@@ -141,7 +141,7 @@ void CachedEntryFolder::Drop(DownloadCache& cache) const {
         ours = IsThisFolder(aside);
         if (ours) {
             cache.RemoveEntry(m_Path);
-        } else if (!PutBack(aside)) {
+        } else if (!PutBack(aside, m_Path)) {
             // A commit's folder is never deleted here: it waits in the temporary folder, which
             // the next start-up empties.
             ErrorString(FormatString("Could not put the cache entry %s back from %s", m_Path.c_str(), aside.c_str()));
@@ -155,12 +155,12 @@ void CachedEntryFolder::Drop(DownloadCache& cache) const {
     }
 }
 
-bool CachedEntryFolder::PutBack(const std::string& aside) const {
-    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, m_Path.c_str(), RENAME_NOREPLACE) == 0) {
+bool CachedEntryFolder::PutBack(const std::string& aside, const std::string& path) {
+    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     // A file system without the flag: a plain rename, only where nothing has taken the place.
-    return (errno == EINVAL || errno == ENOSYS) && IsGone(m_Path) && std::rename(aside.c_str(), m_Path.c_str()) == 0;
+    return (errno == EINVAL || errno == ENOSYS) && IsGone(path) && std::rename(aside.c_str(), path.c_str()) == 0;
 }
 
 bool CachedEntryFolder::IsGone(const std::string& path) {

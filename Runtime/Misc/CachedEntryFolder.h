@@ -30,11 +30,13 @@ public:
     // path; an entry that replaced it stays whole and listed. A failure is logged.
     void Drop(DownloadCache& cache) const;
 
+    // Returns a folder of another commit, taken aside by mistake, to the entry's path, unless
+    // something has taken that place meanwhile.
+    static bool PutBack(const std::string& aside, const std::string& path);
+    static bool IsGone(const std::string& path);
+
 private:
     bool IsThisFolder(const std::string& path) const;
-    // Returns a folder of another commit, taken aside by mistake, to the entry's path.
-    bool PutBack(const std::string& aside) const;
-    static bool IsGone(const std::string& path);
 
     std::string m_Path;
     int m_Descriptor;

@@ -1,13 +1,30 @@
 #include "Runtime/Misc/DownloadCache.h"
 
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsListedFolder(const std::string& path, const DownloadCache::Entry& entry) {
+    struct stat found;
+    return entry.inode != 0 && lstat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode) &&
+           static_cast<uint64_t>(found.st_dev) == entry.device && static_cast<uint64_t>(found.st_ino) == entry.inode;
+}
+
+}  // namespace
 
 DownloadCache::DownloadCache()
     : m_ExpirationTime(0xFFFFFFFFu),
@@ -109,6 +126,11 @@ void DownloadCache::AddEntry(const std::string& folder, uint32_t size) {
     entry.folder = folder;
     entry.size = size;
     entry.lastUsed = time;
+    struct stat found;
+    if (lstat(folder.c_str(), &found) == 0 && S_ISDIR(found.st_mode)) {
+        entry.device = static_cast<uint64_t>(found.st_dev);
+        entry.inode = static_cast<uint64_t>(found.st_ino);
+    }
     const std::string name = GetFileNameFromPath(folder);
     const size_t at = name.rfind('@');
     if (at != std::string::npos) {
@@ -135,9 +157,7 @@ bool DownloadCache::FreeSpace(uint64_t needed) {
     Mutex::AutoLock lock(m_IndexMutex);
     auto free = [this]() { return m_MaximumBytes > m_BytesUsed ? m_MaximumBytes - m_BytesUsed : 0; };
     for (auto entry = m_Index.begin(); entry != m_Index.end() && free() < needed;) {
-        const std::string& folder = entry->second.folder;
-        const bool gone = !IsDirectory(folder);
-        if (gone || (!IsFileLocked(JoinPath(folder, "__lock")) && DeleteRecursively(folder))) {
+        if (Evict(entry->second)) {
             m_BytesUsed -= entry->second.size < m_BytesUsed ? entry->second.size : m_BytesUsed;
             entry = m_Index.erase(entry);
         } else {
@@ -145,6 +165,49 @@ bool DownloadCache::FreeSpace(uint64_t needed) {
         }
     }
     return free() >= needed;
+}
+
+bool DownloadCache::Evict(const Entry& entry) {
+    const std::string& path = entry.folder;
+    if (CachedEntryFolder::IsGone(path)) {
+        return true;
+    }
+    // Whatever stands there now is another commit's, and that commit lists it.
+    if (!IsListedFolder(path, entry)) {
+        return true;
+    }
+    if (IsFileLocked(JoinPath(path, "__lock"))) {
+        return false;
+    }
+    // Taken aside before it is deleted: a commit may swap its folder in at any moment, and
+    // only the folder that was listed may go.
+    const std::string aside = CachingManager::GetTempFolder();
+    if (aside.empty()) {
+        ErrorString(FormatString("Could not free the cache entry %s: no temporary folder", path.c_str()));
+        return false;
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        rmdir(aside.c_str());
+        if (error == ENOENT) {
+            return true;
+        }
+        ErrorString(FormatString("Could not free the cache entry %s: %s", path.c_str(), strerror(error)));
+        return false;
+    }
+    if (IsListedFolder(aside, entry)) {
+        if (DeleteRecursively(aside)) {
+            return true;
+        }
+        // What could not be deleted stays listed where it was.
+        CachedEntryFolder::PutBack(aside, path);
+        return false;
+    }
+    if (!CachedEntryFolder::PutBack(aside, path)) {
+        // Never deleted here: it waits in the temporary folder, which the next start-up empties.
+        ErrorString(FormatString("Could not put the cache entry %s back from %s", path.c_str(), aside.c_str()));
+    }
+    return true;
 }
 
 void DownloadCache::MarkEntryUsed(const std::string& folder, uint32_t time) {

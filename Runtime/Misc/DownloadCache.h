@@ -21,6 +21,10 @@ public:
         uint32_t size = 0;
         int version = 0;
         uint32_t lastUsed = 0;
+        // The folder that was listed (device and inode; 0 when none was there): a commit may
+        // put another at the same path before it lists it.
+        uint64_t device = 0;
+        uint64_t inode = 0;
     };
 
     DownloadCache();
@@ -59,6 +63,8 @@ private:
     static void* IndexThreadEntry(void* cache);
     void BuildIndex();
     void ReadCacheInfo();
+    // Deletes the entry's folder when it is still the one listed; true when that one is gone.
+    bool Evict(const Entry& entry);
 
     std::string m_Name;
     uint32_t m_ExpirationTime;

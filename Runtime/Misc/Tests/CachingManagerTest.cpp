@@ -253,6 +253,65 @@ TEST(CachedEntryFolder, ActsOnTheFolderItOpenedNeverOnOneThatTookItsPlace) {
     SetLogMessageCallback(nullptr);
 }
 
+// Space freed by entry: the oldest entry's folder goes only while it is the one that was
+// listed. A commit of the same URL that has put its folder in that place, and lists it only
+// after, keeps it whole; the old listing goes with its bytes either way.
+TEST(DownloadCache, FreeSpaceDeletesTheListedFolderNeverOneThatTookItsPlace) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-f", "objects"}, {"CustomAssetBundle-f.resS", "pixels"}};
+    const std::vector<unsigned char> first = writer.Write();
+    enum Meanwhile { kNothing, kCommitted, kDeleted, kFileInItsPlace };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+        bool folderAfter;
+    };
+    const Case cases[] = {
+        {"still at its path", kNothing, false},
+        {"replaced by a commit not yet listed", kCommitted, true},
+        {"already gone", kDeleted, false},
+        {"a file in its place", kFileInItsPlace, false},
+    };
+    for (const Case& c : cases) {
+        const std::string url = std::string("http://host/") + c.what;
+        ASSERT_TRUE(manager.StoreContainer(url, 1, first.data(), first.size())) << c.what;
+        const std::string path = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(url, 1));
+        const std::string next = CachingManager::GetTempFolder();
+        if (c.meanwhile == kCommitted) {
+            // A commit's folder moved into place, as StoreContainer does before it lists it.
+            ASSERT_TRUE(WriteBufferToFile("next", 4, JoinPath(next, "CustomAssetBundle-f"))) << c.what;
+            ASSERT_TRUE(CachingManager::MoveEntryIntoPlace(next, path)) << c.what;
+        } else if (c.meanwhile != kNothing) {
+            DeleteRecursively(path);
+            if (c.meanwhile == kFileInItsPlace) {
+                WriteBufferToFile("x", 1, path);
+            }
+        }
+        cache.SetMaximumBytes(cache.GetBytesUsed());
+        EXPECT_TRUE(cache.FreeSpace(1)) << c.what;
+        cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+        EXPECT_EQ(0u, cache.GetBytesUsed()) << c.what;
+        EXPECT_EQ(0, CountListed(cache, path)) << c.what;
+        EXPECT_EQ(c.folderAfter, IsDirectory(path)) << c.what;
+        if (c.meanwhile == kCommitted) {
+            EXPECT_EQ("next", TestSupport::readFile(JoinPath(path, "CustomAssetBundle-f"))) << c.what;
+            DeleteRecursively(path);
+        }
+        if (c.meanwhile == kFileInItsPlace) {
+            EXPECT_TRUE(IsRegularFile(path)) << c.what;
+            remove(path.c_str());
+        }
+        DeleteRecursively(next);
+    }
+}
+
 TEST(CachingManager, ContainerWithAPathAsFileNameIsNotCached) {
     TemporaryHome home;
     CachingManager manager;
