@@ -62,9 +62,7 @@ CachedEntryFolder::~CachedEntryFolder() {
     }
 }
 
-bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const {
-    files.clear();
-    lengths.clear();
+bool CachedEntryFolder::ReadInfoText(std::string& text) const {
     if (m_Descriptor < 0) {
         return false;
     }
@@ -72,10 +70,31 @@ bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files
     if (info < 0) {
         return false;
     }
-    std::string text;
     const bool read = ReadAll(info, text);
     close(info);
-    return read && CachingManager::ParseEntryInfo(text, time, &files, &lengths);
+    return read;
+}
+
+bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const {
+    files.clear();
+    lengths.clear();
+    std::string text;
+    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, &files, &lengths);
+}
+
+bool CachedEntryFolder::ReadTime(uint32_t& time) const {
+    std::string text;
+    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, nullptr, nullptr);
+}
+
+bool CachedEntryFolder::GetIdentity(uint64_t& device, uint64_t& inode) const {
+    struct stat opened;
+    if (m_Descriptor < 0 || fstat(m_Descriptor, &opened) != 0) {
+        return false;
+    }
+    device = static_cast<uint64_t>(opened.st_dev);
+    inode = static_cast<uint64_t>(opened.st_ino);
+    return true;
 }
 
 bool CachedEntryFolder::WriteInfo(const std::vector<std::string>& files, uint32_t time,

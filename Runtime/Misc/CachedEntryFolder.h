@@ -21,6 +21,10 @@ public:
     const std::string& GetPath() const { return m_Path; }
     // The entry information of the folder that was opened (CachingManager's format).
     bool ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const;
+    // Its last-used time alone, whatever its file list.
+    bool ReadTime(uint32_t& time) const;
+    // The device and inode of the folder that was opened; false when none was.
+    bool GetIdentity(uint64_t& device, uint64_t& inode) const;
     bool WriteInfo(const std::vector<std::string>& files, uint32_t time, const std::vector<int64_t>& lengths) const;
     // The length of a file of the folder that was opened; -1 for none or no regular file.
     int64_t FileLength(const std::string& name) const;
@@ -37,6 +41,7 @@ public:
 
 private:
     bool IsThisFolder(const std::string& path) const;
+    bool ReadInfoText(std::string& text) const;
 
     std::string m_Path;
     int m_Descriptor;

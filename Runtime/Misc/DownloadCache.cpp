@@ -115,22 +115,20 @@ void DownloadCache::WriteCacheInfo(bool refreshExpiration) {
 }
 
 void DownloadCache::AddEntry(const std::string& folder, uint32_t size) {
+    // Judged and listed as the folder read: a commit may put another at the path meanwhile.
+    const CachedEntryFolder opened(folder);
     uint32_t time = 0;
-    CachingManager::ReadEntryInfo(folder, time, nullptr);
+    opened.ReadTime(time);
     const uint32_t now = CachingManager::Now();
     if (time > 0 && now > m_ExpirationDelay && time < now - m_ExpirationDelay) {
-        DeleteRecursively(folder);
+        opened.Drop(*this);
         return;
     }
     Entry entry;
     entry.folder = folder;
     entry.size = size;
     entry.lastUsed = time;
-    struct stat found;
-    if (lstat(folder.c_str(), &found) == 0 && S_ISDIR(found.st_mode)) {
-        entry.device = static_cast<uint64_t>(found.st_dev);
-        entry.inode = static_cast<uint64_t>(found.st_ino);
-    }
+    opened.GetIdentity(entry.device, entry.inode);
     const std::string name = GetFileNameFromPath(folder);
     const size_t at = name.rfind('@');
     if (at != std::string::npos) {
