@@ -87,14 +87,31 @@ bool CachedEntryFolder::ReadTime(uint32_t& time) const {
     return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, nullptr, nullptr);
 }
 
-bool CachedEntryFolder::GetIdentity(uint64_t& device, uint64_t& inode) const {
-    struct stat opened;
-    if (m_Descriptor < 0 || fstat(m_Descriptor, &opened) != 0) {
+namespace {
+
+bool IdentityAt(int at, const char* path, int flags, uint64_t& device, uint64_t& inode, uint64_t& birth) {
+    struct statx found;
+    if (statx(at, path, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &found) != 0 ||
+        !S_ISDIR(found.stx_mode)) {
         return false;
     }
-    device = static_cast<uint64_t>(opened.st_dev);
-    inode = static_cast<uint64_t>(opened.st_ino);
+    device = (static_cast<uint64_t>(found.stx_dev_major) << 32) | found.stx_dev_minor;
+    inode = found.stx_ino;
+    birth = (found.stx_mask & STATX_BTIME) != 0
+                ? static_cast<uint64_t>(found.stx_btime.tv_sec) * 1000000000ull + found.stx_btime.tv_nsec
+                : 0;
     return true;
+}
+
+}  // namespace
+
+bool CachedEntryFolder::GetIdentity(uint64_t& device, uint64_t& inode, uint64_t& birth) const {
+    return m_Descriptor >= 0 && IdentityAt(m_Descriptor, "", AT_EMPTY_PATH, device, inode, birth);
+}
+
+bool CachedEntryFolder::GetFolderIdentity(const std::string& path, uint64_t& device, uint64_t& inode,
+                                          uint64_t& birth) {
+    return IdentityAt(AT_FDCWD, path.c_str(), 0, device, inode, birth);
 }
 
 bool CachedEntryFolder::WriteInfo(const std::vector<std::string>& files, uint32_t time,

@@ -23,8 +23,12 @@ public:
     bool ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const;
     // Its last-used time alone, whatever its file list.
     bool ReadTime(uint32_t& time) const;
-    // The device and inode of the folder that was opened; false when none was.
-    bool GetIdentity(uint64_t& device, uint64_t& inode) const;
+    // The device, inode and birth time (nanoseconds, 0 where the file system keeps none) of
+    // the folder that was opened; false when none was. The birth time tells a folder from a
+    // later one given the same inode.
+    bool GetIdentity(uint64_t& device, uint64_t& inode, uint64_t& birth) const;
+    // The same of what is at a path, not following a link; false for no folder.
+    static bool GetFolderIdentity(const std::string& path, uint64_t& device, uint64_t& inode, uint64_t& birth);
     bool WriteInfo(const std::vector<std::string>& files, uint32_t time, const std::vector<int64_t>& lengths) const;
     // The length of a file of the folder that was opened; -1 for none or no regular file.
     int64_t FileLength(const std::string& name) const;

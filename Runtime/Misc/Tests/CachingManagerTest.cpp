@@ -312,6 +312,72 @@ TEST(DownloadCache, FreeSpaceDeletesTheListedFolderNeverOneThatTookItsPlace) {
     }
 }
 
+// The index thread reads an entry while a commit of the same entry swaps its folder in and
+// lists it: what the index lists afterwards is the commit's folder, counted once, and freeing
+// space deletes that folder rather than leaving it on disk uncounted.
+TEST(DownloadCache, AnEntryReadBeforeACommitReplacedItLeavesTheCommitListed) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-r", "objects"}};
+    const std::vector<unsigned char> first = writer.Write();
+    writer.files[0].second = "objects of the next commit";
+    const std::vector<unsigned char> next = writer.Write();
+    const std::string url = "http://host/raced";
+    ASSERT_TRUE(manager.StoreContainer(url, 1, first.data(), first.size()));
+    const std::string path = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(url, 1));
+    cache.RemoveEntry(path);
+    const CachedEntryFolder read(path);
+    ASSERT_TRUE(manager.StoreContainer(url, 1, next.data(), next.size()));
+    const uint64_t used = cache.GetBytesUsed();
+    ASSERT_NE(0u, used);
+    cache.AddEntry(read, CachingManager::GetFolderSize(path));
+    EXPECT_EQ(1, CountListed(cache, path));
+    EXPECT_EQ(used, cache.GetBytesUsed());
+    cache.SetMaximumBytes(used);
+    EXPECT_TRUE(cache.FreeSpace(1));
+    cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+    EXPECT_FALSE(IsDirectory(path));
+    EXPECT_EQ(0u, cache.GetBytesUsed());
+}
+
+// A folder that cannot be read is not listed: as the oldest entry, its space would be freed
+// without deleting it. One that is simply gone is not worth a line.
+TEST(DownloadCache, AnEntryThatCannotBeOpenedIsNotListed) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    static std::vector<std::string> logs;
+    SetLogMessageCallback([](const std::string& message, const std::string&, int) { logs.push_back(message); });
+    const struct {
+        const char* what;
+        bool file;
+        bool logged;
+    } cases[] = {{"gone", false, false}, {"a file in its place", true, true}};
+    for (const auto& c : cases) {
+        logs.clear();
+        const std::string path = JoinPath(CachingManager::GetCacheFolder(cache, std::string(), true), c.what);
+        if (c.file) {
+            ASSERT_TRUE(WriteBufferToFile("x", 1, path)) << c.what;
+        }
+        cache.AddEntry(path, 100);
+        EXPECT_EQ(0, CountListed(cache, path)) << c.what;
+        EXPECT_EQ(0u, cache.GetBytesUsed()) << c.what;
+        EXPECT_EQ(c.logged, !logs.empty()) << c.what;
+        remove(path.c_str());
+    }
+    SetLogMessageCallback(nullptr);
+}
+
 TEST(CachingManager, ContainerWithAPathAsFileNameIsNotCached) {
     TemporaryHome home;
     CachingManager manager;
