@@ -208,7 +208,7 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
     if (!IsListedFolder(path, entry)) {
         return kUnlisted;
     }
-    if (IsFileLocked(JoinPath(path, "__lock"))) {
+    if (IsFileLocked(JoinPath(path, "__lock")) || CachingManager::IsInUse(path)) {
         return kKept;
     }
     // Taken aside before it is deleted: a commit may swap its folder in at any moment, and
