@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
 #include "Runtime/Threads/Thread.h"
@@ -51,10 +52,29 @@ void EnsureDefaultRuntimeShader() {
 void Shader::RegisterClass() { RegisterClassOf<Shader>(TextAsset::GetClassIDStatic(), "Shader", false); }
 
 void Shader::VirtualRedirectTransfer(StreamWriteTransfer& transfer) { Transfer(transfer); }
-void Shader::VirtualRedirectTransfer(StreamReadTransfer& transfer) { Transfer(transfer); }
+void Shader::VirtualRedirectTransfer(StreamReadTransfer& transfer) {
+    KeepSourceFile();
+    Transfer(transfer);
+}
 void Shader::VirtualRedirectTransfer(TypeTreeTransfer& transfer) { Transfer(transfer); }
-void Shader::VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) { Transfer(transfer); }
-void Shader::VirtualRedirectTransfer(SafeBinaryRead& transfer) { transfer.TransferRoot(*this); }
+void Shader::VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) {
+    KeepSourceFile();
+    Transfer(transfer);
+}
+void Shader::VirtualRedirectTransfer(SafeBinaryRead& transfer) {
+    KeepSourceFile();
+    transfer.TransferRoot(*this);
+}
+
+// Called inside a read of the persistent manager, whose main lock this thread then holds.
+void Shader::KeepSourceFile() {
+    m_SourceFile.clear();
+    m_UnparsableReported = false;
+    if (SerializedFile::NameBeingRead().empty()) return;
+    PersistentManager* manager = GetPersistentManager();
+    if (manager != nullptr && IsPersistent()) m_SourceFile = manager->GetPathName(GetInstanceID());
+    if (m_SourceFile.empty()) m_SourceFile = SerializedFile::NameBeingRead();
+}
 
 void Shader::VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) {
     Transfer(transfer);
@@ -109,6 +129,7 @@ void Shader::WakeAfterLoadThreaded() {
 
 bool Shader::SetScript(const std::string& text) {
     m_Script = text;
+    m_SourceFile.clear();
     m_ShadowCasterPass = m_ShadowCollectorPass = nullptr;
     ParseStoredScript();
     return IsSupported();
@@ -180,9 +201,9 @@ void Shader::Parse(const char* text, int length) {
 void Shader::ReportUnparsableText(const ShaderErrorList& errors) {
     // Text read from a file is damaged data, reported with its file so that it can be mended;
     // text a script made stays the console's line.
-    PersistentManager* manager = IsPersistent() ? GetPersistentManager() : nullptr;
-    const std::string file = manager != nullptr ? manager->GetPathName(GetInstanceID()) : std::string();
-    if (file.empty()) return;
+    if (m_SourceFile.empty() || m_UnparsableReported) return;
+    m_UnparsableReported = true;
+    const std::string& file = m_SourceFile;
     // The text's own name may be the damaged part.
     const std::string name = !m_ParsedName.empty() ? m_ParsedName : std::string(TextAsset::GetName());
     std::string first;

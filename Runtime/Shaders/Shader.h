@@ -96,5 +96,11 @@ private:
     std::string m_ParsedName;
     bool m_NeedsParsing = false;
     bool m_NoDeviceReported = false;
+    // The file the text was read from (empty for text a script made), kept from the read: a
+    // parse after a threaded load must not wait on the persistent manager for it.
+    std::string m_SourceFile;
+    // A damaged text is reported once per shader, not at every device reload.
+    bool m_UnparsableReported = false;
+    void KeepSourceFile();
 };
 

@@ -174,7 +174,8 @@ TEST_F(ShaderTest, ABadTextDrawsMagentaUnderItsParsedName) {
 // Shader text damaged in its file is the data's fault: the error names the file it was read
 // from, and the shader still draws, in the default shader's magenta. Bundles and the built-in
 // resources read their shaders alike, on the main thread or on the loading thread and woken by
-// the integration; an undamaged text beside it says nothing.
+// the integration; an undamaged text beside it says nothing. Reloading the device's shaders
+// does not say it again.
 TEST_F(ShaderTest, ATextDamagedInItsFileIsReportedWithTheFileAndDrawsMagenta) {
     struct Case {
         const char* file;
@@ -232,6 +233,8 @@ TEST_F(ShaderTest, ATextDamagedInItsFileIsReportedWithTheFileAndDrawsMagenta) {
         DrawWithPass(*shader, 0);
         const Pixel drawn = ReadWindow();
         const bool supported = shader->IsSupported();
+        // A graphics-device reload parses the text again; it is the same damage, told once.
+        Shader::ReloadAll();
         const std::vector<std::string> messages = reports.messages();
         DeleteObjectNow(shader);
         console.reset();
