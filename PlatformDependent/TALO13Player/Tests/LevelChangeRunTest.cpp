@@ -198,8 +198,8 @@ TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
         "LevelChangeBundles loaded LzmaCube, later frame True",
         "LevelChangeBundles loaded RawCube, later frame True",
         "LevelChangeBundles after unloading: compressed prefab resolves False, stored prefab resolves True",
-        "LevelChangeBundles unloaded during its load (done then ",
-        "): load done True, asset none, left of the bundle: []",
+        "LevelChangeBundles unloaded during its load (done then False): load done True, asset none, left of the "
+        "bundle: []",
         "LevelChangeBundles the same files after: prefab RawCube, its own True",
     };
     ExpectLoggedInOrder(log, bundleSteps);

@@ -151,14 +151,12 @@ public class LevelChangeBundles : MonoBehaviour
         foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(Object))) before[found.GetInstanceID()] = true;
         AssetBundle doomed = AssetBundle.CreateFromFile(folder + "/RawCube.orvex3d");
         AssetBundleRequest pending = doomed.LoadAsync("rawcube", typeof(GameObject));
-        // The thread picks it up in its own time: unloaded while queued or while read.
-        while (!pending.isDone && pending.progress == 0f) yield return null;
+        // In the same frame: the load is queued or being read, never integrated yet.
         bool doneWhenUnloaded = pending.isDone;
         doomed.Unload(true);
         yield return pending;
         // The request asks its bundle, which is gone.
-        Object asset = null;
-        try { asset = pending.asset; } catch (System.NullReferenceException) { }
+        Object asset = pending.asset;
         yield return null;
         List<string> left = new List<string>();
         foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(Object)))
