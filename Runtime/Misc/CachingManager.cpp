@@ -114,24 +114,30 @@ std::map<std::string, int>& EntriesInUse() {
 }  // namespace
 
 void CachingManager::TakeEntryInUse(const std::string& entryFolder) {
+    // Resolved as the cache's index and deleters resolve theirs.
+    const std::string resolved = MakeAbsolutePath(entryFolder);
     Mutex::AutoLock lock(EntriesInUseLock());
-    ++EntriesInUse()[entryFolder];
+    ++EntriesInUse()[resolved];
 }
 
 void CachingManager::GiveBackEntryInUse(const std::string& entryFolder) {
+    const std::string resolved = MakeAbsolutePath(entryFolder);
     Mutex::AutoLock lock(EntriesInUseLock());
-    auto entry = EntriesInUse().find(entryFolder);
+    auto entry = EntriesInUse().find(resolved);
     if (entry != EntriesInUse().end() && --entry->second <= 0) {
         EntriesInUse().erase(entry);
     }
 }
 
 bool CachingManager::IsInUse(const std::string& folder) {
+    const std::string resolved = MakeAbsolutePath(folder);
+    const std::string inside = resolved + "/";
     Mutex::AutoLock lock(EntriesInUseLock());
-    const std::string inside = folder + "/";
-    auto entry = EntriesInUse().lower_bound(folder);
-    return entry != EntriesInUse().end() &&
-           (entry->first == folder || entry->first.compare(0, inside.size(), inside) == 0);
+    if (EntriesInUse().count(resolved) != 0) {
+        return true;
+    }
+    auto entry = EntriesInUse().lower_bound(inside);
+    return entry != EntriesInUse().end() && entry->first.compare(0, inside.size(), inside) == 0;
 }
 
 std::string CachingManager::GetCacheRoot() {

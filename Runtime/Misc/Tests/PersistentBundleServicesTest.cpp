@@ -126,6 +126,9 @@ TEST_F(PersistentBundleServicesTest, ACachedEntryInUseIsKeptUntilItsFilesAreUnre
         ASSERT_TRUE(caching.StoreContainer("http://host/used", 1, bytes.data(), bytes.size()));
         const std::string entry = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName("http://host/used", 1));
         ASSERT_TRUE(services.registerCachedFile("CustomAssetBundle-u", JoinPath(entry, "CustomAssetBundle-u")));
+        EXPECT_TRUE(CachingManager::IsInUse(cache.GetFolder()));
+        EXPECT_FALSE(CachingManager::IsInUse(cache.GetFolder() + "-other"));
+        EXPECT_FALSE(CachingManager::IsInUse(JoinPath(cache.GetFolder(), "other entry")));
         cache.SetMaximumBytes(cache.GetBytesUsed());
         EXPECT_FALSE(cache.FreeSpace(1));
         EXPECT_TRUE(IsDirectory(entry));
