@@ -14,6 +14,9 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -376,6 +379,49 @@ TEST(DownloadCache, AnEntryThatCannotBeOpenedIsNotListed) {
         remove(path.c_str());
     }
     SetLogMessageCallback(nullptr);
+}
+
+// An entry whose deletion fails partway (here a path inside it longer than the system takes)
+// is out of the cache folder and no longer counted, and says so; it is not put back as a
+// whole entry, listed at its full size.
+TEST(DownloadCache, AnEntryWhoseDeletionFailsPartwayIsUnlistedAndReported) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-h", "objects"}};
+    const std::vector<unsigned char> bytes = writer.Write();
+    ASSERT_TRUE(manager.StoreContainer("http://host/deep", 1, bytes.data(), bytes.size()));
+    const std::string path = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName("http://host/deep", 1));
+    int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const std::string name(200, 'd');
+    for (int depth = 0; depth < 24; ++depth) {
+        ASSERT_EQ(0, mkdirat(folder, name.c_str(), 0755));
+        const int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
+        close(folder);
+        folder = inner;
+        ASSERT_GE(folder, 0);
+    }
+    close(folder);
+    static std::vector<std::string> logs;
+    SetLogMessageCallback([](const std::string& message, const std::string&, int) { logs.push_back(message); });
+    logs.clear();
+    cache.SetMaximumBytes(cache.GetBytesUsed());
+    EXPECT_TRUE(cache.FreeSpace(1));
+    cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+    SetLogMessageCallback(nullptr);
+    EXPECT_EQ(0, CountListed(cache, path));
+    EXPECT_EQ(0u, cache.GetBytesUsed());
+    EXPECT_FALSE(IsDirectory(path));
+    // What is left is too deep for the path-based deletion the home folder is emptied with.
+    EXPECT_EQ(0, std::system(("rm -rf '" + home.Folder() + "'").c_str()));
+    EXPECT_EQ(1u, logs.size());
+    EXPECT_NE(std::string::npos, (logs.empty() ? std::string() : logs[0]).find("Could not delete all of the freed"));
 }
 
 TEST(CachingManager, ContainerWithAPathAsFileNameIsNotCached) {
