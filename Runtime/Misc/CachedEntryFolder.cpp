@@ -62,9 +62,7 @@ CachedEntryFolder::~CachedEntryFolder() {
     }
 }
 
-bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const {
-    files.clear();
-    lengths.clear();
+bool CachedEntryFolder::ReadInfoText(std::string& text) const {
     if (m_Descriptor < 0) {
         return false;
     }
@@ -72,10 +70,48 @@ bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files
     if (info < 0) {
         return false;
     }
-    std::string text;
     const bool read = ReadAll(info, text);
     close(info);
-    return read && CachingManager::ParseEntryInfo(text, time, &files, &lengths);
+    return read;
+}
+
+bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const {
+    files.clear();
+    lengths.clear();
+    std::string text;
+    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, &files, &lengths);
+}
+
+bool CachedEntryFolder::ReadTime(uint32_t& time) const {
+    std::string text;
+    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, nullptr, nullptr);
+}
+
+namespace {
+
+bool IdentityAt(int at, const char* path, int flags, uint64_t& device, uint64_t& inode, uint64_t& birth) {
+    struct statx found;
+    if (statx(at, path, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &found) != 0 ||
+        !S_ISDIR(found.stx_mode)) {
+        return false;
+    }
+    device = (static_cast<uint64_t>(found.stx_dev_major) << 32) | found.stx_dev_minor;
+    inode = found.stx_ino;
+    birth = (found.stx_mask & STATX_BTIME) != 0
+                ? static_cast<uint64_t>(found.stx_btime.tv_sec) * 1000000000ull + found.stx_btime.tv_nsec
+                : 0;
+    return true;
+}
+
+}  // namespace
+
+bool CachedEntryFolder::GetIdentity(uint64_t& device, uint64_t& inode, uint64_t& birth) const {
+    return m_Descriptor >= 0 && IdentityAt(m_Descriptor, "", AT_EMPTY_PATH, device, inode, birth);
+}
+
+bool CachedEntryFolder::GetFolderIdentity(const std::string& path, uint64_t& device, uint64_t& inode,
+                                          uint64_t& birth) {
+    return IdentityAt(AT_FDCWD, path.c_str(), 0, device, inode, birth);
 }
 
 bool CachedEntryFolder::WriteInfo(const std::vector<std::string>& files, uint32_t time,
@@ -141,7 +177,7 @@ void CachedEntryFolder::Drop(DownloadCache& cache) const {
         ours = IsThisFolder(aside);
         if (ours) {
             cache.RemoveEntry(m_Path);
-        } else if (!PutBack(aside)) {
+        } else if (!PutBack(aside, m_Path)) {
             // A commit's folder is never deleted here: it waits in the temporary folder, which
             // the next start-up empties.
             ErrorString(FormatString("Could not put the cache entry %s back from %s", m_Path.c_str(), aside.c_str()));
@@ -155,12 +191,12 @@ void CachedEntryFolder::Drop(DownloadCache& cache) const {
     }
 }
 
-bool CachedEntryFolder::PutBack(const std::string& aside) const {
-    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, m_Path.c_str(), RENAME_NOREPLACE) == 0) {
+bool CachedEntryFolder::PutBack(const std::string& aside, const std::string& path) {
+    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     // A file system without the flag: a plain rename, only where nothing has taken the place.
-    return (errno == EINVAL || errno == ENOSYS) && IsGone(m_Path) && std::rename(aside.c_str(), m_Path.c_str()) == 0;
+    return (errno == EINVAL || errno == ENOSYS) && IsGone(path) && std::rename(aside.c_str(), path.c_str()) == 0;
 }
 
 bool CachedEntryFolder::IsGone(const std::string& path) {

@@ -21,6 +21,14 @@ public:
     const std::string& GetPath() const { return m_Path; }
     // The entry information of the folder that was opened (CachingManager's format).
     bool ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const;
+    // Its last-used time alone, whatever its file list.
+    bool ReadTime(uint32_t& time) const;
+    // The device, inode and birth time (nanoseconds, 0 where the file system keeps none) of
+    // the folder that was opened; false when none was. The birth time tells a folder from a
+    // later one given the same inode.
+    bool GetIdentity(uint64_t& device, uint64_t& inode, uint64_t& birth) const;
+    // The same of what is at a path, not following a link; false for no folder.
+    static bool GetFolderIdentity(const std::string& path, uint64_t& device, uint64_t& inode, uint64_t& birth);
     bool WriteInfo(const std::vector<std::string>& files, uint32_t time, const std::vector<int64_t>& lengths) const;
     // The length of a file of the folder that was opened; -1 for none or no regular file.
     int64_t FileLength(const std::string& name) const;
@@ -30,11 +38,14 @@ public:
     // path; an entry that replaced it stays whole and listed. A failure is logged.
     void Drop(DownloadCache& cache) const;
 
+    // Returns a folder of another commit, taken aside by mistake, to the entry's path, unless
+    // something has taken that place meanwhile.
+    static bool PutBack(const std::string& aside, const std::string& path);
+    static bool IsGone(const std::string& path);
+
 private:
     bool IsThisFolder(const std::string& path) const;
-    // Returns a folder of another commit, taken aside by mistake, to the entry's path.
-    bool PutBack(const std::string& aside) const;
-    static bool IsGone(const std::string& path);
+    bool ReadInfoText(std::string& text) const;
 
     std::string m_Path;
     int m_Descriptor;

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,6 +98,47 @@ void CachingManager::Reset() {
 }
 
 uint32_t CachingManager::Now() { return static_cast<uint32_t>(time(nullptr)); }
+
+namespace {
+
+Mutex& EntriesInUseLock() {
+    static Mutex lock;
+    return lock;
+}
+
+std::map<std::string, int>& EntriesInUse() {
+    static std::map<std::string, int> entries;
+    return entries;
+}
+
+}  // namespace
+
+void CachingManager::TakeEntryInUse(const std::string& entryFolder) {
+    // Resolved as the cache's index and deleters resolve theirs.
+    const std::string resolved = MakeAbsolutePath(entryFolder);
+    Mutex::AutoLock lock(EntriesInUseLock());
+    ++EntriesInUse()[resolved];
+}
+
+void CachingManager::GiveBackEntryInUse(const std::string& entryFolder) {
+    const std::string resolved = MakeAbsolutePath(entryFolder);
+    Mutex::AutoLock lock(EntriesInUseLock());
+    auto entry = EntriesInUse().find(resolved);
+    if (entry != EntriesInUse().end() && --entry->second <= 0) {
+        EntriesInUse().erase(entry);
+    }
+}
+
+bool CachingManager::IsInUse(const std::string& folder) {
+    const std::string resolved = MakeAbsolutePath(folder);
+    const std::string inside = resolved + "/";
+    Mutex::AutoLock lock(EntriesInUseLock());
+    if (EntriesInUse().count(resolved) != 0) {
+        return true;
+    }
+    auto entry = EntriesInUse().lower_bound(inside);
+    return entry != EntriesInUse().end() && entry->first.compare(0, inside.size(), inside) == 0;
+}
 
 std::string CachingManager::GetCacheRoot() {
     const char* home = getenv("HOME");
@@ -417,6 +459,10 @@ bool CachingManager::CleanNamedCache(const std::string& name) {
     if (folder.empty() || IsFileLocked(folder)) {
         return false;
     }
+    if (IsInUse(folder)) {
+        WarningString(FormatString("The cache '%s' is not cleaned: a loaded asset bundle reads from it", name.c_str()));
+        return false;
+    }
     m_CacheList.clear();
     m_CacheListBuilt = false;
     return DeleteRecursively(folder);
@@ -476,7 +522,7 @@ void CachingManager::CleanTempFolder() {
         return;
     }
     for (const std::string& download : downloads) {
-        if (!IsFileLocked(JoinPath(download, "__lock"))) {
+        if (!IsFileLocked(JoinPath(download, "__lock")) && !IsInUse(download)) {
             DeleteRecursively(download);
         }
     }

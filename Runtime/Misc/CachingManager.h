@@ -82,6 +82,12 @@ public:
     // whole: a reader finds one entry or the other, never a mix or a half-deleted folder.
     static bool MoveEntryIntoPlace(const std::string& folder, const std::string& target);
     static uint32_t Now();
+    // Entries a loaded bundle reads from: taken for each of its cached files as it is
+    // registered, given back as it is unregistered. Nothing of the cache deletes one in use.
+    static void TakeEntryInUse(const std::string& entryFolder);
+    static void GiveBackEntryInUse(const std::string& entryFolder);
+    // Whether the folder is, or holds, an entry in use.
+    static bool IsInUse(const std::string& folder);
 
 private:
     void CleanExpiredCaches();

@@ -1,13 +1,32 @@
 #include "Runtime/Misc/DownloadCache.h"
 
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/StringUtility.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsListedFolder(const std::string& path, const DownloadCache::Entry& entry) {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t birth = 0;
+    return entry.inode != 0 && CachedEntryFolder::GetFolderIdentity(path, device, inode, birth) &&
+           device == entry.device && inode == entry.inode && birth == entry.birth;
+}
+
+}  // namespace
 
 DownloadCache::DownloadCache()
     : m_ExpirationTime(0xFFFFFFFFu),
@@ -98,14 +117,28 @@ void DownloadCache::WriteCacheInfo(bool refreshExpiration) {
 }
 
 void DownloadCache::AddEntry(const std::string& folder, uint32_t size) {
-    uint32_t time = 0;
-    CachingManager::ReadEntryInfo(folder, time, nullptr);
-    const uint32_t now = CachingManager::Now();
-    if (time > 0 && now > m_ExpirationDelay && time < now - m_ExpirationDelay) {
-        DeleteRecursively(folder);
+    // Judged and listed as the folder read: a commit may put another at the path meanwhile.
+    const CachedEntryFolder opened(folder);
+    AddEntry(opened, size);
+}
+
+void DownloadCache::AddEntry(const CachedEntryFolder& opened, uint32_t size) {
+    const std::string& folder = opened.GetPath();
+    Entry entry;
+    if (!opened.GetIdentity(entry.device, entry.inode, entry.birth)) {
+        // Listed unread, it would be the oldest and its space freed without deleting it.
+        if (!CachedEntryFolder::IsGone(folder)) {
+            ErrorString(FormatString("Could not read the cache entry %s; it is not counted", folder.c_str()));
+        }
         return;
     }
-    Entry entry;
+    uint32_t time = 0;
+    opened.ReadTime(time);
+    const uint32_t now = CachingManager::Now();
+    if (time > 0 && now > m_ExpirationDelay && time < now - m_ExpirationDelay) {
+        opened.Drop(*this);
+        return;
+    }
     entry.folder = folder;
     entry.size = size;
     entry.lastUsed = time;
@@ -114,7 +147,11 @@ void DownloadCache::AddEntry(const std::string& folder, uint32_t size) {
     if (at != std::string::npos) {
         entry.version = atoi(name.c_str() + at + 1);
     }
+    // A commit moves its folder into place before it lists it under this lock.
     Mutex::AutoLock lock(m_IndexMutex);
+    if (!opened.IsAtItsPath()) {
+        return;
+    }
     RemoveEntry(folder);
     m_BytesUsed += size;
     m_Index.emplace(time, entry);
@@ -132,19 +169,82 @@ void DownloadCache::RemoveEntry(const std::string& folder) {
 }
 
 bool DownloadCache::FreeSpace(uint64_t needed) {
-    Mutex::AutoLock lock(m_IndexMutex);
-    auto free = [this]() { return m_MaximumBytes > m_BytesUsed ? m_MaximumBytes - m_BytesUsed : 0; };
-    for (auto entry = m_Index.begin(); entry != m_Index.end() && free() < needed;) {
-        const std::string& folder = entry->second.folder;
-        const bool gone = !IsDirectory(folder);
-        if (gone || (!IsFileLocked(JoinPath(folder, "__lock")) && DeleteRecursively(folder))) {
+    std::vector<std::string> asides;
+    bool enough = false;
+    {
+        Mutex::AutoLock lock(m_IndexMutex);
+        auto free = [this]() { return m_MaximumBytes > m_BytesUsed ? m_MaximumBytes - m_BytesUsed : 0; };
+        for (auto entry = m_Index.begin(); entry != m_Index.end() && free() < needed;) {
+            std::string aside;
+            const EvictResult result = Evict(entry->second, aside);
+            if (result == kKept) {
+                ++entry;
+                continue;
+            }
+            if (result == kTakenAside) {
+                asides.push_back(aside);
+            }
             m_BytesUsed -= entry->second.size < m_BytesUsed ? entry->second.size : m_BytesUsed;
             entry = m_Index.erase(entry);
-        } else {
-            ++entry;
+        }
+        enough = free() >= needed;
+    }
+    // Deleted outside the lock, which the loading thread takes for every cached load.
+    for (const std::string& aside : asides) {
+        if (!DeleteRecursively(aside)) {
+            // Out of the cache folder and no longer counted; the next start-up empties it.
+            ErrorString(FormatString("Could not delete all of the freed cache entry %s", aside.c_str()));
         }
     }
-    return free() >= needed;
+    return enough;
+}
+
+DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string& aside) {
+    const std::string& path = entry.folder;
+    if (CachedEntryFolder::IsGone(path)) {
+        return kUnlisted;
+    }
+    // Whatever stands there now is another commit's, and that commit lists it.
+    if (!IsListedFolder(path, entry)) {
+        return kUnlisted;
+    }
+    if (IsFileLocked(JoinPath(path, "__lock")) || CachingManager::IsInUse(path)) {
+        return kKept;
+    }
+    // Taken aside before it is deleted: a commit may swap its folder in at any moment, and
+    // only the folder that was listed may go.
+    aside = CachingManager::GetTempFolder();
+    if (aside.empty()) {
+        ErrorString(FormatString("Could not free the cache entry %s: no temporary folder", path.c_str()));
+        return kKept;
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        rmdir(aside.c_str());
+        aside.clear();
+        if (error == ENOENT) {
+            return kUnlisted;
+        }
+        ErrorString(FormatString("Could not free the cache entry %s: %s", path.c_str(), strerror(error)));
+        return kKept;
+    }
+    if (IsListedFolder(aside, entry)) {
+        return kTakenAside;
+    }
+    // A commit's folder, swapped in just before: it goes back, and its commit lists it.
+    if (CachedEntryFolder::PutBack(aside, path)) {
+        aside.clear();
+        return kUnlisted;
+    }
+    // A later commit has taken the place since, and the one taken aside is superseded, as
+    // that commit would have deleted it in place.
+    if (!CachedEntryFolder::IsGone(path)) {
+        return kTakenAside;
+    }
+    // Never deleted here: it waits in the temporary folder, which the next start-up empties.
+    ErrorString(FormatString("Could not put the cache entry %s back from %s", path.c_str(), aside.c_str()));
+    aside.clear();
+    return kUnlisted;
 }
 
 void DownloadCache::MarkEntryUsed(const std::string& folder, uint32_t time) {

@@ -11,6 +11,8 @@
 
 // One cache folder of the download cache: its limits, its expiration and an index of its
 // entries ordered by last use, built on a thread of its own when the cache is opened.
+class CachedEntryFolder;
+
 class DownloadCache {
 public:
     static constexpr uint32_t kMaximumExpirationDelay = 12960000;  // 150 days
@@ -21,6 +23,11 @@ public:
         uint32_t size = 0;
         int version = 0;
         uint32_t lastUsed = 0;
+        // The folder that was listed (see CachedEntryFolder::GetIdentity): a commit may put
+        // another at the same path before it lists it.
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        uint64_t birth = 0;
     };
 
     DownloadCache();
@@ -42,6 +49,9 @@ public:
     bool FreeSpace(uint64_t needed);
     // An entry already in the index under that folder (a replaced entry) is replaced.
     void AddEntry(const std::string& folder, uint32_t size);
+    // Lists the folder that was opened, unless another has taken its place since: the commit
+    // that put it there lists its own.
+    void AddEntry(const CachedEntryFolder& opened, uint32_t size);
     void RemoveEntry(const std::string& folder);
     void MarkEntryUsed(const std::string& folder, uint32_t time);
     void WriteCacheInfo(bool refreshExpiration);
@@ -59,6 +69,10 @@ private:
     static void* IndexThreadEntry(void* cache);
     void BuildIndex();
     void ReadCacheInfo();
+    enum EvictResult { kKept, kUnlisted, kTakenAside };
+    // Under the index lock: takes the entry's folder aside when it is still the one listed,
+    // for the caller to delete outside the lock.
+    EvictResult Evict(const Entry& entry, std::string& aside);
 
     std::string m_Name;
     uint32_t m_ExpirationTime;

@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,9 +68,33 @@ bool RegisterExternalFile(const std::string& name, const std::string& path, uint
     return manager->LoadExternalStream(name, path, 0, static_cast<uint32_t>(offset));
 }
 
+// The cache entry each registered cached file is read from.
+std::map<std::string, std::string>& CachedFileEntries() {
+    static std::map<std::string, std::string> entries;
+    return entries;
+}
+
+void GiveBackEntryOf(const std::string& name) {
+    auto entry = CachedFileEntries().find(name);
+    if (entry != CachedFileEntries().end()) {
+        CachingManager::GiveBackEntryInUse(entry->second);
+        CachedFileEntries().erase(entry);
+    }
+}
+
 bool RegisterCachedFile(const std::string& name, const std::string& path) {
     PersistentManager* manager = GetPersistentManager();
-    return manager != nullptr && manager->LoadCachedStream(name, path, CachingManager::GetCacheRoot());
+    // Taken before the stream opens: the cache then keeps the entry while the bundle reads it.
+    const std::string entry = GetFolderFromPath(path);
+    CachingManager::TakeEntryInUse(entry);
+    if (manager == nullptr || !manager->LoadCachedStream(name, path, CachingManager::GetCacheRoot())) {
+        CachingManager::GiveBackEntryInUse(entry);
+        return false;
+    }
+    Mutex::AutoLock lock(CopiesLock());
+    GiveBackEntryOf(name);
+    CachedFileEntries()[name] = entry;
+    return true;
 }
 
 void UnregisterFile(const std::string& name) {
@@ -78,6 +103,7 @@ void UnregisterFile(const std::string& name) {
     }
     Mutex::AutoLock lock(CopiesLock());
     Copies().erase(name);
+    GiveBackEntryOf(name);
 }
 
 int FindBundleObject(const std::string& firstFile) {
@@ -109,4 +135,8 @@ void PersistentBundleServices::Install() {
 void PersistentBundleServices::ReleaseAll() {
     Mutex::AutoLock lock(CopiesLock());
     Copies().clear();
+    for (const auto& entry : CachedFileEntries()) {
+        CachingManager::GiveBackEntryInUse(entry.second);
+    }
+    CachedFileEntries().clear();
 }

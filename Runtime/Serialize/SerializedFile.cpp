@@ -323,6 +323,15 @@ SerializedType* SerializedFile::ChooseType(const ObjectEntry& entry, Object& obj
     return &type;
 }
 
+namespace {
+thread_local const std::string* gNameBeingRead = nullptr;
+}
+
+const std::string& SerializedFile::NameBeingRead() {
+    static const std::string none;
+    return gNameBeingRead != nullptr ? *gNameBeingRead : none;
+}
+
 void SerializedFile::ReadObject(int32_t localID, InstanceID instanceID, ObjectCreationMode mode, bool persistent,
                                 const TypeTree** storedType, bool* typeTreeChanged, Object** object) {
     const ObjectEntry* entry = FindEntry(localID);
@@ -358,12 +367,16 @@ void SerializedFile::ReadObject(int32_t localID, InstanceID instanceID, ObjectCr
     if (mode == kCreateObjectFromNonMainThread) options |= kLoadingThreadObject;
 
     bool changed = false;
+    const std::string name = GetPathName();
+    const std::string* outer = gNameBeingRead;
+    gNameBeingRead = &name;
     if (type == nullptr || type->IsEqual()) {
         ReadStreamed(**object, *entry, options);
     } else {
         ReadTolerant(**object, *entry, *type->GetOldType(), options);
         changed = !(*object)->HasPerInstanceLayout();
     }
+    gNameBeingRead = outer;
     if (typeTreeChanged != nullptr) *typeTreeChanged = changed;
     if (storedType != nullptr) *storedType = type != nullptr ? type->GetOldType() : nullptr;
     if (m_Options & kDefaultResourcesFile) {

@@ -96,6 +96,9 @@ public:
     void SetDisplayName(const std::string& name) { m_DisplayName = name; }
 
     static void ReportReadSizeMismatch(int classID, uint32_t byteSize, size_t consumed);
+    // The name of the file this thread is reading an object from, for the object to keep;
+    // empty outside a read. Needs no lock of the persistent manager.
+    static const std::string& NameBeingRead();
     // Objects whose stored layout differs from the running class go through this reader;
     // the default reads them with SafeBinaryRead, null leaves them as reset.
     static void SetTolerantReader(TolerantObjectReader reader);

@@ -7,10 +7,13 @@
 #include "External/lumeloom/Library/ShaderTags.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StringUtility.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,10 +52,29 @@ void EnsureDefaultRuntimeShader() {
 void Shader::RegisterClass() { RegisterClassOf<Shader>(TextAsset::GetClassIDStatic(), "Shader", false); }
 
 void Shader::VirtualRedirectTransfer(StreamWriteTransfer& transfer) { Transfer(transfer); }
-void Shader::VirtualRedirectTransfer(StreamReadTransfer& transfer) { Transfer(transfer); }
+void Shader::VirtualRedirectTransfer(StreamReadTransfer& transfer) {
+    KeepSourceFile();
+    Transfer(transfer);
+}
 void Shader::VirtualRedirectTransfer(TypeTreeTransfer& transfer) { Transfer(transfer); }
-void Shader::VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) { Transfer(transfer); }
-void Shader::VirtualRedirectTransfer(SafeBinaryRead& transfer) { transfer.TransferRoot(*this); }
+void Shader::VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) {
+    KeepSourceFile();
+    Transfer(transfer);
+}
+void Shader::VirtualRedirectTransfer(SafeBinaryRead& transfer) {
+    KeepSourceFile();
+    transfer.TransferRoot(*this);
+}
+
+// Called inside a read of the persistent manager, whose main lock this thread then holds.
+void Shader::KeepSourceFile() {
+    m_SourceFile.clear();
+    m_UnparsableReported = false;
+    if (SerializedFile::NameBeingRead().empty()) return;
+    PersistentManager* manager = GetPersistentManager();
+    if (manager != nullptr && IsPersistent()) m_SourceFile = manager->GetPathName(GetInstanceID());
+    if (m_SourceFile.empty()) m_SourceFile = SerializedFile::NameBeingRead();
+}
 
 void Shader::VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) {
     Transfer(transfer);
@@ -107,6 +129,7 @@ void Shader::WakeAfterLoadThreaded() {
 
 bool Shader::SetScript(const std::string& text) {
     m_Script = text;
+    m_SourceFile.clear();
     m_ShadowCasterPass = m_ShadowCollectorPass = nullptr;
     ParseStoredScript();
     return IsSupported();
@@ -149,6 +172,8 @@ void Shader::Parse(const char* text, int length) {
     Lumeloom::IntShader* built = Lumeloom::CreateShaderFromParsed(text, length < 0 ? 0 : static_cast<size_t>(length),
                                                                  parsed, errors,
                                                                  CurrentGraphicsDevice()->GetRenderer());
+    // Text that does not parse is damaged data; a shader the device cannot run is not.
+    const bool unparsable = built == nullptr && (parsed == nullptr || errors.HasErrors());
     parsed.reset();
     m_ParsedName = Lumeloom::LastParsedShaderName;
 
@@ -160,6 +185,7 @@ void Shader::Parse(const char* text, int length) {
     }
     if (built == nullptr) {
         ConsolePrintf("Unsupported: %s\n", m_ParsedName.c_str());
+        if (unparsable) ReportUnparsableText(errors);
         built = g_DefaultRuntimeShader;
     } else if (built->GetSubShaderCount() == 0) {
         char message[256];
@@ -170,6 +196,26 @@ void Shader::Parse(const char* text, int length) {
     }
     m_RuntimeShader = built;
     PostParse();
+}
+
+void Shader::ReportUnparsableText(const ShaderErrorList& errors) {
+    // Text read from a file is damaged data, reported with its file so that it can be mended;
+    // text a script made stays the console's line.
+    if (m_SourceFile.empty() || m_UnparsableReported) return;
+    m_UnparsableReported = true;
+    const std::string& file = m_SourceFile;
+    // The text's own name may be the damaged part.
+    const std::string name = !m_ParsedName.empty() ? m_ParsedName : std::string(TextAsset::GetName());
+    std::string first;
+    for (const ShaderError& error : errors.GetErrors()) {
+        if (error.warning) continue;
+        first = error.line >= 0 ? FormatString("%s at line %d", error.message.c_str(), error.line) : error.message;
+        break;
+    }
+    std::string message = "Shader '" + name + "' in the file '" + file + "' cannot be parsed";
+    if (!first.empty()) message += " (" + first + ")";
+    message += "; it is drawn with the default shader.";
+    LogDebugMessage(message.c_str(), 0, ORVEX_SOURCE_UNIT(), __LINE__, kError, GetInstanceID());
 }
 
 void Shader::PostParse() {

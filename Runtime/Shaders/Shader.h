@@ -15,6 +15,7 @@ class PropertySheet;
 namespace Lumeloom {
 class VertexChannelBinding;
 }
+class ShaderErrorList;
 
 // What a shader's level-of-detail changes and reloads reach in a material built for it.
 class ShaderMaterialUser : public ListNode {
@@ -86,6 +87,7 @@ private:
     void PostParse();
     void UpdateMaterialQueues();
     void DropRuntimeShader();
+    void ReportUnparsableText(const ShaderErrorList& errors);
 
     Lumeloom::IntShader* m_RuntimeShader;
     Lumeloom::Pass* m_ShadowCasterPass = nullptr;
@@ -94,5 +96,11 @@ private:
     std::string m_ParsedName;
     bool m_NeedsParsing = false;
     bool m_NoDeviceReported = false;
+    // The file the text was read from (empty for text a script made), kept from the read: a
+    // parse after a threaded load must not wait on the persistent manager for it.
+    std::string m_SourceFile;
+    // A damaged text is reported once per shader, not at every device reload.
+    bool m_UnparsableReported = false;
+    void KeepSourceFile();
 };
 

@@ -63,7 +63,10 @@ TEXT_AREA = (20, 20, 320, 60)
 BUNDLE_FILE = "RawCube.orvex3d"
 BUNDLE_NAME = "RawCube"
 CUBE_AREA = (280, 180, 440, 300)
-BUNDLE_SHADER_UNUSABLE = "Unsupported: Sample/Lit Diffuse"
+# A shader whose stored text does not parse is reported with its file and drawn in the
+# default shader's colour: then the cube must stand there in that colour.
+SHADER_DRAWN_AS_FALLBACK = "drawn with the default shader"
+FALLBACK_COLOUR = (255, 0, 255)
 # Two pixels differ when a channel differs by more than this.
 PIXEL_TOLERANCE = 48
 # Of the pixels where the feature draws in the undamaged frame, this share must be as there,
@@ -303,9 +306,14 @@ def differs(first, second, x):
     return any(abs(first[3 * x + c] - second[3 * x + c]) > PIXEL_TOLERANCE for c in range(3))
 
 
-def drawn_in(frame, reference, control, area):
+def differs_from_colour(row, x, colour):
+    return any(abs(row[3 * x + c] - colour[c]) > PIXEL_TOLERANCE for c in range(3))
+
+
+def drawn_in(frame, reference, control, area, colour=None):
     """None when `frame` shows in `area` what the undamaged `reference` draws there over the
-    `control` frame without it; else why not. Frames are read_png rows."""
+    `control` frame without it (in `colour` where one is given, not the reference's); else why
+    not. Frames are read_png rows."""
     if frame is None:
         return "no capture"
     if reference is None or control is None:
@@ -318,7 +326,8 @@ def drawn_in(frame, reference, control, area):
         for x in range(left, min(right, len(reference[y]) // 3, len(frame[y]) // 3)):
             if differs(reference[y], control[y], x):
                 feature += 1
-                drawn += not differs(frame[y], reference[y], x)
+                drawn += not (differs(frame[y], reference[y], x) if colour is None
+                              else differs_from_colour(frame[y], x, colour))
             elif differs(frame[y], control[y], x):
                 stray += 1
     if feature == 0:
@@ -424,8 +433,9 @@ def judge(name, status, log, max_reports, timeout, named, once=None, text=NOT_JU
     return judge_level(name, log, marker, after, named)
 
 
-def judge_bundle(status, log, max_reports, timeout, named, cube=NOT_JUDGED):
-    """`cube`: drawn_in's verdict on the bundle's cube."""
+def judge_bundle(status, log, max_reports, timeout, named, cube=NOT_JUDGED, fallback=NOT_JUDGED):
+    """`cube`: drawn_in's verdict on the bundle's cube; `fallback`: its verdict on the cube in
+    the default shader's colour."""
     verdict = judge_run(status, log, max_reports, timeout)
     if verdict is not None:
         return verdict
@@ -433,12 +443,15 @@ def judge_bundle(status, log, max_reports, timeout, named, cube=NOT_JUDGED):
         return None
     # The fetcher prints the download's error (the player's words) with the bundle's name; that
     # it found no prefab is its own finding, and something the player read must be named too.
-    # A shader text that cannot be used is said on the console, by the name read from it.
-    failed = [line for line in log.splitlines()
-              if ("SampleBundleFetcher: %s failed: " % BUNDLE_NAME) in line or line.strip() == BUNDLE_SHADER_UNUSABLE]
+    failed = [line for line in log.splitlines() if ("SampleBundleFetcher: %s failed: " % BUNDLE_NAME) in line]
     naming = failed + [report for report in reports(log) if names_file(report, BUNDLE_NAME)]
     if not naming:
         return "the bundle's cube was not drawn (%s) and nothing names it" % cube
+    # A shader said to draw as the default one must be seen to.
+    as_fallback = [report for report in naming if SHADER_DRAWN_AS_FALLBACK in report]
+    if as_fallback and fallback is not None:
+        return "the cube was not drawn in the default shader's colour (%s), though the report says it is: %s" % (
+            fallback, as_fallback[0].splitlines()[0])
     named.append((BUNDLE_FILE, naming[0].splitlines()[0]))
     return None
 
@@ -534,8 +547,10 @@ def bundle_run(args, work, index, kind, position, named):
         # The frame before the last, as the control runs capture it.
         status, log = run_once(args, run_dir, args.frames, environment, press_next=False,
                                capture_every=args.frames - 1)
-        cube = drawn_in(read_cube(frame_file(run_dir, args.frames - 1)), *args.cube_frames, CUBE_AREA)
-        verdict = judge_bundle(status, log, args.max_reports, args.timeout, named, cube=cube)
+        captured = read_cube(frame_file(run_dir, args.frames - 1))
+        cube = drawn_in(captured, *args.cube_frames, CUBE_AREA)
+        fallback = drawn_in(captured, *args.cube_frames, CUBE_AREA, colour=FALLBACK_COLOUR)
+        verdict = judge_bundle(status, log, args.max_reports, args.timeout, named, cube=cube, fallback=fallback)
         if verdict is not None:
             kept = keep_failure(work, "bundle-%d-%d" % (index, len(lines)), run_dir, damaged)
             lines.append("bundle run %d (%s): %s of %s at %d: %s (kept in %s)" %

@@ -190,12 +190,17 @@ TEST(LevelChangeRun, ScriptsReplaceAddAndLoadLevelsInTheBackground) {
     EXPECT_NE(std::string::npos, Logged(log, "LevelChangeFirst awake, loadedLevel 0", addedInTheBackground)) << log;
     EXPECT_EQ(std::string::npos, Logged(log, "OnLevelWasLoaded", addedInTheBackground)) << log;
     // Level 1's bundles: each prefab in a later frame than asked for, then gone with its
-    // bundle only when unloaded with its objects.
+    // bundle only when unloaded with its objects. The stored bundle made again and unloaded
+    // with its objects during its prefab's background load: the load ends without an asset and
+    // nothing of the bundle is left; the same files loaded after give a prefab of their own.
     const std::vector<std::string> bundleSteps = {
         "LevelChangeBundles made: compressed True, stored True",
         "LevelChangeBundles loaded LzmaCube, later frame True",
         "LevelChangeBundles loaded RawCube, later frame True",
         "LevelChangeBundles after unloading: compressed prefab resolves False, stored prefab resolves True",
+        "LevelChangeBundles unloaded during its load (done then False): load done True, asset none, left of the "
+        "bundle: []",
+        "LevelChangeBundles the same files after: prefab RawCube, its own True",
     };
     ExpectLoggedInOrder(log, bundleSteps);
     EXPECT_EQ(std::string::npos, log.find("Exception")) << log;

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -251,6 +254,174 @@ TEST(CachedEntryFolder, ActsOnTheFolderItOpenedNeverOnOneThatTookItsPlace) {
         }
     }
     SetLogMessageCallback(nullptr);
+}
+
+// Space freed by entry: the oldest entry's folder goes only while it is the one that was
+// listed. A commit of the same URL that has put its folder in that place, and lists it only
+// after, keeps it whole; the old listing goes with its bytes either way.
+TEST(DownloadCache, FreeSpaceDeletesTheListedFolderNeverOneThatTookItsPlace) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-f", "objects"}, {"CustomAssetBundle-f.resS", "pixels"}};
+    const std::vector<unsigned char> first = writer.Write();
+    enum Meanwhile { kNothing, kCommitted, kDeleted, kFileInItsPlace };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+        bool folderAfter;
+    };
+    const Case cases[] = {
+        {"still at its path", kNothing, false},
+        {"replaced by a commit not yet listed", kCommitted, true},
+        {"already gone", kDeleted, false},
+        {"a file in its place", kFileInItsPlace, false},
+    };
+    for (const Case& c : cases) {
+        const std::string url = std::string("http://host/") + c.what;
+        ASSERT_TRUE(manager.StoreContainer(url, 1, first.data(), first.size())) << c.what;
+        const std::string path = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(url, 1));
+        const std::string next = CachingManager::GetTempFolder();
+        if (c.meanwhile == kCommitted) {
+            // A commit's folder moved into place, as StoreContainer does before it lists it.
+            ASSERT_TRUE(WriteBufferToFile("next", 4, JoinPath(next, "CustomAssetBundle-f"))) << c.what;
+            ASSERT_TRUE(CachingManager::MoveEntryIntoPlace(next, path)) << c.what;
+        } else if (c.meanwhile != kNothing) {
+            DeleteRecursively(path);
+            if (c.meanwhile == kFileInItsPlace) {
+                WriteBufferToFile("x", 1, path);
+            }
+        }
+        cache.SetMaximumBytes(cache.GetBytesUsed());
+        EXPECT_TRUE(cache.FreeSpace(1)) << c.what;
+        cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+        EXPECT_EQ(0u, cache.GetBytesUsed()) << c.what;
+        EXPECT_EQ(0, CountListed(cache, path)) << c.what;
+        EXPECT_EQ(c.folderAfter, IsDirectory(path)) << c.what;
+        if (c.meanwhile == kCommitted) {
+            EXPECT_EQ("next", TestSupport::readFile(JoinPath(path, "CustomAssetBundle-f"))) << c.what;
+            DeleteRecursively(path);
+        }
+        if (c.meanwhile == kFileInItsPlace) {
+            EXPECT_TRUE(IsRegularFile(path)) << c.what;
+            remove(path.c_str());
+        }
+        DeleteRecursively(next);
+    }
+}
+
+// The index thread reads an entry while a commit of the same entry swaps its folder in and
+// lists it: what the index lists afterwards is the commit's folder, counted once, and freeing
+// space deletes that folder rather than leaving it on disk uncounted.
+TEST(DownloadCache, AnEntryReadBeforeACommitReplacedItLeavesTheCommitListed) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-r", "objects"}};
+    const std::vector<unsigned char> first = writer.Write();
+    writer.files[0].second = "objects of the next commit";
+    const std::vector<unsigned char> next = writer.Write();
+    const std::string url = "http://host/raced";
+    ASSERT_TRUE(manager.StoreContainer(url, 1, first.data(), first.size()));
+    const std::string path = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(url, 1));
+    cache.RemoveEntry(path);
+    const CachedEntryFolder read(path);
+    ASSERT_TRUE(manager.StoreContainer(url, 1, next.data(), next.size()));
+    const uint64_t used = cache.GetBytesUsed();
+    ASSERT_NE(0u, used);
+    cache.AddEntry(read, CachingManager::GetFolderSize(path));
+    EXPECT_EQ(1, CountListed(cache, path));
+    EXPECT_EQ(used, cache.GetBytesUsed());
+    cache.SetMaximumBytes(used);
+    EXPECT_TRUE(cache.FreeSpace(1));
+    cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+    EXPECT_FALSE(IsDirectory(path));
+    EXPECT_EQ(0u, cache.GetBytesUsed());
+}
+
+// A folder that cannot be read is not listed: as the oldest entry, its space would be freed
+// without deleting it. One that is simply gone is not worth a line.
+TEST(DownloadCache, AnEntryThatCannotBeOpenedIsNotListed) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    static std::vector<std::string> logs;
+    SetLogMessageCallback([](const std::string& message, const std::string&, int) { logs.push_back(message); });
+    const struct {
+        const char* what;
+        bool file;
+        bool logged;
+    } cases[] = {{"gone", false, false}, {"a file in its place", true, true}};
+    for (const auto& c : cases) {
+        logs.clear();
+        const std::string path = JoinPath(CachingManager::GetCacheFolder(cache, std::string(), true), c.what);
+        if (c.file) {
+            ASSERT_TRUE(WriteBufferToFile("x", 1, path)) << c.what;
+        }
+        cache.AddEntry(path, 100);
+        EXPECT_EQ(0, CountListed(cache, path)) << c.what;
+        EXPECT_EQ(0u, cache.GetBytesUsed()) << c.what;
+        EXPECT_EQ(c.logged, !logs.empty()) << c.what;
+        remove(path.c_str());
+    }
+    SetLogMessageCallback(nullptr);
+}
+
+// An entry whose deletion fails partway (here a path inside it longer than the system takes)
+// is out of the cache folder and no longer counted, and says so; it is not put back as a
+// whole entry, listed at its full size.
+TEST(DownloadCache, AnEntryWhoseDeletionFailsPartwayIsUnlistedAndReported) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-h", "objects"}};
+    const std::vector<unsigned char> bytes = writer.Write();
+    ASSERT_TRUE(manager.StoreContainer("http://host/deep", 1, bytes.data(), bytes.size()));
+    const std::string path = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName("http://host/deep", 1));
+    int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const std::string name(200, 'd');
+    for (int depth = 0; depth < 24; ++depth) {
+        ASSERT_EQ(0, mkdirat(folder, name.c_str(), 0755));
+        const int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
+        close(folder);
+        folder = inner;
+        ASSERT_GE(folder, 0);
+    }
+    close(folder);
+    static std::vector<std::string> logs;
+    SetLogMessageCallback([](const std::string& message, const std::string&, int) { logs.push_back(message); });
+    logs.clear();
+    cache.SetMaximumBytes(cache.GetBytesUsed());
+    EXPECT_TRUE(cache.FreeSpace(1));
+    cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+    SetLogMessageCallback(nullptr);
+    EXPECT_EQ(0, CountListed(cache, path));
+    EXPECT_EQ(0u, cache.GetBytesUsed());
+    EXPECT_FALSE(IsDirectory(path));
+    // What is left is too deep for the path-based deletion the home folder is emptied with.
+    EXPECT_EQ(0, std::system(("rm -rf '" + home.Folder() + "'").c_str()));
+    EXPECT_EQ(1u, logs.size());
+    EXPECT_NE(std::string::npos, (logs.empty() ? std::string() : logs[0]).find("Could not delete all of the freed"));
 }
 
 TEST(CachingManager, ContainerWithAPathAsFileNameIsNotCached) {

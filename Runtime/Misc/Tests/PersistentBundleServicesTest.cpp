@@ -3,15 +3,21 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "SerializedTools/SerializedFileWriter.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -98,3 +104,42 @@ TEST_F(PersistentBundleServicesTest, AContainerInMemoryBecomesABundle) {
 }
 
 }  // namespace
+
+// The cache keeps an entry while a loaded bundle reads it: freeing space and cleaning the
+// cache leave it, and once its files are unregistered it is freed as any other.
+TEST_F(PersistentBundleServicesTest, ACachedEntryInUseIsKeptUntilItsFilesAreUnregistered) {
+    const AssetBundleLoaderServices& services = AssetBundleLoader::GetServices();
+    TestSupport::TempDir folder;
+    const char* saved = getenv("HOME");
+    const std::string savedHome = saved != nullptr ? saved : "";
+    setenv("HOME", folder.path().c_str(), 1);
+    {
+        CachingManager caching;
+        caching.SetUp();
+        while (!caching.IsReady()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        DownloadCache& cache = *caching.GetCurrentCache();
+        OrvexRawWriter container;
+        container.files = {{"CustomAssetBundle-u", BundleFile()}};
+        const std::vector<unsigned char> bytes = container.Write();
+        ASSERT_TRUE(caching.StoreContainer("http://host/used", 1, bytes.data(), bytes.size()));
+        const std::string entry = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName("http://host/used", 1));
+        ASSERT_TRUE(services.registerCachedFile("CustomAssetBundle-u", JoinPath(entry, "CustomAssetBundle-u")));
+        EXPECT_TRUE(CachingManager::IsInUse(cache.GetFolder()));
+        EXPECT_FALSE(CachingManager::IsInUse(cache.GetFolder() + "-other"));
+        EXPECT_FALSE(CachingManager::IsInUse(JoinPath(cache.GetFolder(), "other entry")));
+        cache.SetMaximumBytes(cache.GetBytesUsed());
+        EXPECT_FALSE(cache.FreeSpace(1));
+        EXPECT_TRUE(IsDirectory(entry));
+        {
+            ReportRecorder reports;
+            EXPECT_FALSE(caching.CleanCache());
+        }
+        EXPECT_TRUE(IsDirectory(entry));
+        services.unregisterFile("CustomAssetBundle-u");
+        EXPECT_TRUE(cache.FreeSpace(1));
+        EXPECT_FALSE(IsDirectory(entry));
+    }
+    saved != nullptr ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}

@@ -7,13 +7,18 @@
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/Tests/GLES20DeviceTestSupport.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Shaders/ShaderPropertyName.h"
 #include "Runtime/Shaders/Tests/ShaderTestSupport.h"
+#include "SerializedTools/SerializedFileWriter.h"
+#include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 // What the fake render textures of the grab tests are.
 struct Lumeloom::GrabTexture {
@@ -166,12 +171,97 @@ TEST_F(ShaderTest, ABadTextDrawsMagentaUnderItsParsedName) {
     EXPECT_EQ(kGreen, ReadWindow());
 }
 
+// Shader text damaged in its file is the data's fault: the error names the file it was read
+// from, and the shader still draws, in the default shader's magenta. Bundles and the built-in
+// resources read their shaders alike, on the main thread or on the loading thread and woken by
+// the integration; an undamaged text beside it says nothing. Reloading the device's shaders
+// does not say it again.
+TEST_F(ShaderTest, ATextDamagedInItsFileIsReportedWithTheFileAndDrawsMagenta) {
+    struct Case {
+        const char* file;
+        bool onLoadingThread;
+        const char* text;
+        const char* report;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"CustomAssetBundle-Cube-Material", false, "Shader \"Sample/Lit\" { SubShader { Pass { Blend Nonsense } } }",
+         "Shader 'Sample/Lit' in the file 'CustomAssetBundle-Cube-Material' cannot be parsed"},
+        {"orvex default resources", true, "Shader \"Sample/Lit\" { SubShader { Pass { Blend Nonsense } } }",
+         "Shader 'Sample/Lit' in the file 'orvex default resources' cannot be parsed"},
+        // The name itself damaged: the object's own name stands in.
+        {"CustomAssetBundle-Cube-Material", false, "Shader \"Sample/Lit { SubShader { Pass { } } }",
+         "Shader 'stored name' in the file 'CustomAssetBundle-Cube-Material' cannot be parsed"},
+        {"CustomAssetBundle-Cube-Material", true,
+         "Shader \"Green\" { SubShader { Pass { Cull Off SetTexture [_Dummy] { constantColor (0,1,0,1) combine "
+         "constant } } } }",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.onLoadingThread ? ", loading thread: " : ", main thread: ") + c.text);
+        TestSupport::TempDir folder;
+        SerializedFileWriter writer(9, false);
+        Shader* stored = assets->Make("");
+        stored->SetName("stored name");
+        stored->SetScriptText(c.text, true);
+        writer.AddObject(1, *stored, 0, true);
+        assets->Destroy(stored);
+        const std::vector<uint8_t> bytes = writer.Write();
+        PathNamePersistentManager manager(0, 2);
+        ASSERT_TRUE(manager.LoadExternalStream(c.file, folder.write("file", std::string(bytes.begin(), bytes.end())), 0, 0));
+        const InstanceID id = manager.GetInstanceIDFromPathAndPathID(c.file, 1);
+
+        ReportRecorder reports;
+        std::unique_ptr<TestSupport::CapturedOutput> console(new TestSupport::CapturedOutput());
+        Shader* shader = nullptr;
+        if (c.onLoadingThread) {
+            std::atomic<bool> loaded{false};
+            std::thread loading([&] {
+                manager.LoadObjectsOnLoadingThread(&id, 1, nullptr);
+                manager.WaitForThreadedIntegration();
+                loaded.store(true);
+            });
+            while (!loaded.load()) manager.IntegrateLoadedObjects(1.0f);
+            loading.join();
+            shader = static_cast<Shader*>(Object::LookupObjectById(id));
+            ASSERT_NE(nullptr, shader);
+            shader->EnsureParsed();
+        } else {
+            shader = static_cast<Shader*>(manager.LoadObject(id));
+            ASSERT_NE(nullptr, shader);
+        }
+        ClearWindow(0, 0, 0);
+        DrawWithPass(*shader, 0);
+        const Pixel drawn = ReadWindow();
+        const bool supported = shader->IsSupported();
+        // A graphics-device reload parses the text again; it is the same damage, told once.
+        Shader::ReloadAll();
+        const std::vector<std::string> messages = reports.messages();
+        DeleteObjectNow(shader);
+        console.reset();
+
+        if (c.report == nullptr) {
+            EXPECT_EQ(std::vector<std::string>{}, messages);
+            EXPECT_TRUE(supported);
+            EXPECT_EQ(kGreen, drawn);
+            continue;
+        }
+        ASSERT_EQ(1u, messages.size());
+        EXPECT_EQ(0u, messages[0].find(c.report)) << messages[0];
+        EXPECT_NE(std::string::npos, messages[0].find("drawn with the default shader")) << messages[0];
+        EXPECT_FALSE(supported);
+        EXPECT_EQ(kMagenta, drawn);
+    }
+}
+
 TEST_F(ShaderTest, UnrunnableSubShadersWithFallbackOffUseTheDefaultShader) {
     GetDeviceCaps().hasBlendSquare = false;
     TestSupport::CapturedOutput output;
+    ReportRecorder reports;
     Shader* shader = assets->Parsed("", "Shader \"Square\" { SubShader { Pass { Blend One DstColor } } Fallback Off }");
     GetDeviceCaps().hasBlendSquare = true;
     EXPECT_EQ("Unsupported: Square\n", output.text());
+    // A text the device cannot run is no damage.
+    EXPECT_EQ(std::vector<std::string>{}, reports.messages());
     EXPECT_FALSE(shader->IsSupported());
     Shader* defaultShader = Shader::GetDefault();
     EXPECT_EQ(defaultShader->GetRuntimeShader(), shader->GetRuntimeShader());

@@ -233,8 +233,34 @@ class Judge(unittest.TestCase):
                          "'file:///b/RawCube.orvex3d' is damaged: 0 bytes, where 812 were cached.")
         self.assertIsNone(runs.judge_bundle(0, damaged, 40, 30, named, cube=verdict))
         self.assertEqual(runs.BUNDLE_FILE, named[0][0])
-        # Its shader's text damaged past use: the console says so by the shader's name.
-        self.assertIsNone(runs.judge_bundle(0, told + "Unsupported: Sample/Lit Diffuse\n", 40, 30, [], cube=verdict))
+
+    def test_a_bundle_whose_shader_text_does_not_parse_must_name_its_file_and_draw_the_fallback(self):
+        # The console's line names only the shader; the report names the file it came from,
+        # and the cube must then be drawn in the default shader's colour where it stood.
+        area = (280, 180, 440, 300)
+        ground = (90, 90, 85)
+        without = frame(440, 300, ground)
+        undamaged = frame(440, 300, ground, [(296, 193, 418, 278, (17, 134, 29))])
+        magenta = frame(440, 300, ground, [(296, 193, 418, 278, runs.FALLBACK_COLOUR)])
+        console = "Unsupported: Sample/Lit Diffuse\n"
+        unparsable = report("Shader 'Sample/Lit Diffuse' in the file 'CustomAssetBundle-RawCube-Material' cannot be "
+                            "parsed (Parse error: syntax error at line 1); it is drawn with the default shader.")
+
+        def verdict(log, captured):
+            return runs.judge_bundle(0, log, 40, 30, [], cube=runs.drawn_in(captured, undamaged, without, area),
+                                     fallback=runs.drawn_in(captured, undamaged, without, area,
+                                                            colour=runs.FALLBACK_COLOUR))
+
+        # The player before: the console's line alone, with the cube in magenta or not drawn.
+        self.assertIn("nothing names it", verdict(console, magenta))
+        self.assertIn("nothing names it", verdict(console, without))
+        # Named, but the cube left out or drawn otherwise.
+        self.assertIn("not drawn in the default shader's colour", verdict(console + unparsable, without))
+        self.assertIn("not drawn in the default shader's colour",
+                      verdict(console + unparsable, frame(440, 300, ground, [(296, 193, 418, 278, (200, 200, 200))])))
+        self.assertIsNone(verdict(console + unparsable, magenta))
+        # Drawn as undamaged: nothing more to ask.
+        self.assertIsNone(verdict(console + unparsable, undamaged))
 
     def test_a_bundle_that_did_not_come_in_must_be_named(self):
         self.assertIn("nothing names it", runs.judge_bundle(0, "Player started\n", 40, 30, []))

@@ -84,7 +84,8 @@ namespace OrvexEngine
         internal AssetBundle m_AssetBundle;
         internal string m_Path;
         internal System.Type m_Type;
-        public Object asset { get { return m_AssetBundle.Load(m_Path, m_Type); } }
+        // Nothing once its bundle is unloaded: the load it stood for was ended with it.
+        public Object asset { get { return m_AssetBundle != null ? m_AssetBundle.Load(m_Path, m_Type) : null; } }
     }
 
     public partial class AssetBundleCreateRequest : AsyncOperation

@@ -1,6 +1,7 @@
 // The scripts of a two-level game that changes levels in every way a script can, telling on
 // the log what it sees at each step.
 using System.Collections;
+using System.Collections.Generic;
 using OrvexEngine;
 
 // Level 0: replaces itself with level 1 at frame 30.
@@ -138,6 +139,45 @@ public class LevelChangeBundles : MonoBehaviour
         yield return null;
         Debug.Log("LevelChangeBundles after unloading: compressed prefab resolves " + Resolves(ids[0]) +
                   ", stored prefab resolves " + Resolves(ids[1]));
+        yield return StartCoroutine(UnloadDuringALoad(folder));
+    }
+
+    // The stored container again, unloaded with its objects while its prefab loads in the
+    // background: the load ends without an asset and leaves nothing of the bundle, and a bundle
+    // of the same files made after reads its own prefab.
+    IEnumerator UnloadDuringALoad(string folder)
+    {
+        Dictionary<int, bool> before = new Dictionary<int, bool>();
+        foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(Object))) before[found.GetInstanceID()] = true;
+        AssetBundle doomed = AssetBundle.CreateFromFile(folder + "/RawCube.orvex3d");
+        AssetBundleRequest pending = doomed.LoadAsync("rawcube", typeof(GameObject));
+        // In the same frame: the load is queued or being read, never integrated yet.
+        bool doneWhenUnloaded = pending.isDone;
+        doomed.Unload(true);
+        yield return pending;
+        // The request asks its bundle, which is gone.
+        Object asset = pending.asset;
+        yield return null;
+        List<string> left = new List<string>();
+        foreach (Object found in Resources.FindObjectsOfTypeAll(typeof(Object)))
+        {
+            if (!before.ContainsKey(found.GetInstanceID()) && IsOfTheBundle(found)) left.Add(found.GetType().Name + " " + found.name);
+        }
+        Debug.Log("LevelChangeBundles unloaded during its load (done then " + doneWhenUnloaded + "): load done " +
+                  pending.isDone + ", asset " + (asset != null ? asset.name : "none") + ", left of the bundle: [" + string.Join(", ", left.ToArray()) + "]");
+
+        AssetBundle again = AssetBundle.CreateFromFile(folder + "/RawCube.orvex3d");
+        Object prefab = again != null ? again.Load("rawcube", typeof(GameObject)) : null;
+        Debug.Log("LevelChangeBundles the same files after: prefab " + (prefab != null ? prefab.name : "none") +
+                  ", its own " + (prefab != null && !before.ContainsKey(prefab.GetInstanceID())));
+        if (again != null) again.Unload(true);
+    }
+
+    // The stored bundle's objects: its prefab, components, mesh and material by their names, and
+    // its shader.
+    static bool IsOfTheBundle(Object found)
+    {
+        return found.name.Contains("RawCube") || found.name == "Sample/Lit Diffuse" || found is AssetBundle;
     }
 }
 
