@@ -7,7 +7,13 @@
 //   2: the header is addressed to the server's peer for the source (its id and session, as
 //      its last verify-connect said);
 //   4: the bytes are a frame sent as a reliable ENet command on channel 0 (header and command
-//      written here, with the source's next sequence number).
+//      written here, with the source's next sequence number);
+//   8: before it is sent, the clock moves on by 150 ms times one more than the flags' high
+//      four bits, so deadlines (handshakes, hellos, closing slots, tokens, ENet's own
+//      timeouts) pass as the input says.
+// An input replays the same way: the server's secret and clock are fixed, it is serviced only
+// here, once after each datagram, and the sources are ordered by port (the server orders its
+// links by address). Loopback delivers a datagram before its send returns.
 // Nothing may crash, leak or hang, and the server keeps within its table.
 
 #include "External/netkit/Enet/EnetPeer.h"
@@ -18,10 +24,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +41,9 @@ namespace {
 
 constexpr int kSources = 4;
 constexpr size_t kMaxRecords = 64;
+// Far from zero, where ENet takes a time for unset.
+constexpr uint64_t kStartMs = 1000000;
+constexpr uint64_t kClockStepMs = 150;
 
 void Check(bool condition, const char* what) {
     if (!condition) {
@@ -139,7 +148,9 @@ void PutToken(const EnetPeer& server, const Source& source, std::vector<uint8_t>
     std::memcpy(bytes.data() + at + offsetof(ENetProtocolConnect, data), &token, sizeof(token));
 }
 
-void Drain(EnetPeer& server) {
+// ENet keeps its own clock: it is set to the server's before each service.
+void Drain(EnetPeer& server, uint64_t clockMs) {
+    enet_time_set(static_cast<enet_uint32>(clockMs));
     server.ServiceNow();
     while (Packet* packet = server.Receive()) {
         server.DeallocatePacket(packet);
@@ -161,7 +172,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
     }
-    EnetPeer server(1000);
+    std::sort(std::begin(sources), std::end(sources),
+              [](const Source& a, const Source& b) { return a.port < b.port; });
+    uint64_t clockMs = kStartMs;
+    EnetPeer::Replay replay;
+    replay.secret[0] = 0x6e65742d66757a7aull;
+    replay.secret[1] = 0x656e65742d6b6974ull;
+    replay.clockMs = &clockMs;
+    EnetPeer server(replay, 1000);
+    enet_time_set(static_cast<enet_uint32>(clockMs));
     Check(server.Startup(2 + 2 + 2, 1, 0), "the server does not start");
     server.SetJoinAdmission(131, 2);
     server.SetMaximumIdleLinksPerHost(2);
@@ -177,6 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t length = std::min<size_t>(static_cast<size_t>(data[at + 2] << 8 | data[at + 3]), size - at - 4);
         const uint8_t* bytes = data + at + 4;
         at += 4 + length;
+        if ((flags & 8) != 0) {
+            clockMs += kClockStepMs * (1u + (flags >> 4));
+        }
         std::vector<uint8_t> datagram;
         if ((flags & 4) != 0) {
             datagram = ReliableFrame(source, bytes, length);
@@ -186,12 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if ((flags & 1) != 0) PutToken(server, source, datagram);
         SendTo(source, serverPort, datagram);
-        Drain(server);
-        if ((flags & 1) != 0) {
-            // A connect let through is answered by ENet's verify on a later service.
-            pollfd wait = {source.socket, POLLIN, 0};
-            ::poll(&wait, 1, 20);
-        }
+        Drain(server, clockMs);
         ReadReplies(source);
         Check(server.GetSlotCount() == slots, "the table changed size without a new maximum");
     }

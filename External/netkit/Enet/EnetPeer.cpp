@@ -223,6 +223,12 @@ EnetPeer::EnetPeer(uint64_t helloTimeoutMs, size_t maxPacketBytes, size_t maxUnr
       m_MaxPacketBytes(maxPacketBytes),
       m_MaxUnreadBytes(maxUnreadBytes != 0 ? maxUnreadBytes : kMaxUnreadBytes + 2 * maxPacketBytes) {}
 
+EnetPeer::EnetPeer(const Replay& replay, uint64_t helloTimeoutMs) : EnetPeer(helloTimeoutMs) {
+    m_Secret[0] = replay.secret[0];
+    m_Secret[1] = replay.secret[1];
+    m_ReplayClock = replay.clockMs;
+}
+
 EnetPeer::~EnetPeer() {
     Shutdown(0);
     for (Packet* packet : m_Received) {
@@ -260,13 +266,18 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
     m_LocalPort = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : localPort;
     m_SleepMs = threadSleepMs < 0 ? 0 : threadSleepMs;
     NewGuid();
-    std::random_device device;
-    for (uint64_t& word : m_Secret) {
-        word = (static_cast<uint64_t>(device()) << 32) ^ device();
+    if (m_ReplayClock == nullptr) {
+        std::random_device device;
+        for (uint64_t& word : m_Secret) {
+            word = (static_cast<uint64_t>(device()) << 32) ^ device();
+        }
     }
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Host = host;
+    }
+    if (m_ReplayClock != nullptr) {
+        return true;
     }
     m_Running = true;
     m_Thread = std::thread(&EnetPeer::ServiceLoop, this);
@@ -340,7 +351,7 @@ bool EnetPeer::Connect(const std::string& host, uint16_t port, const char* passw
     enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
     Link& link = m_Links[target];
     link.peer = peer;
-    link.deadline = NetKit::GetTime() + static_cast<uint64_t>(attempts) * intervalMs;
+    link.deadline = GetTime() + static_cast<uint64_t>(attempts) * intervalMs;
     if (password != nullptr && passwordLength > 0) {
         link.password.assign(password, password + passwordLength);
     }
@@ -411,7 +422,7 @@ size_t EnetPeer::GetClosingCount() const {
 }
 
 uint32_t EnetPeer::TokenFor(const SystemAddress& address, uint64_t ageMs) const {
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     return Token(address, (now > ageMs ? now - ageMs : 0) / kTokenSlotMs);
 }
 
@@ -456,12 +467,12 @@ int EnetPeer::InterceptConnect(ENetHost* host, uint32_t connectID, uint32_t toke
         }
     }
     uint64_t trip = 0;
-    if (!TokenIsValid(from, token, NetKit::GetTime(), trip)) {
+    if (!TokenIsValid(from, token, GetTime(), trip)) {
         // Nothing is kept: a forged source holds no slot whatever its rate.
         uint8_t reply[kChallengeSize];
         std::memcpy(reply, kChallengeMagic, sizeof(kChallengeMagic));
         std::memcpy(reply + 4, &connectID, sizeof(connectID));
-        WriteBigEndian32(reply + 8, Token(from, NetKit::GetTime() / kTokenSlotMs));
+        WriteBigEndian32(reply + 8, Token(from, GetTime() / kTokenSlotMs));
         ENetBuffer buffer;
         buffer.data = reply;
         buffer.dataLength = sizeof(reply);
@@ -531,7 +542,7 @@ bool EnetPeer::Ping(const std::string& host, uint16_t port) {
     }
     BitStream datagram;
     datagram.WriteBytes(kPingMagic, sizeof(kPingMagic));
-    datagram.WriteU64(NetKit::GetTime());
+    datagram.WriteU64(GetTime());
     ENetBuffer buffer;
     buffer.data = const_cast<uint8_t*>(datagram.GetData());
     buffer.dataLength = datagram.GetNumberOfBytesUsed();
@@ -634,7 +645,7 @@ bool EnetPeer::IsConnectedOut(const SystemAddress& address) const {
     return found != m_Links.end() && found->second.state == LinkState::Connected && !found->second.incoming;
 }
 
-uint64_t EnetPeer::GetTime() const { return NetKit::GetTime(); }
+uint64_t EnetPeer::GetTime() const { return m_ReplayClock != nullptr ? *m_ReplayClock : NetKit::GetTime(); }
 
 int64_t EnetPeer::RemoteClockOffset(const SystemAddress& address) const {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -743,7 +754,7 @@ bool EnetPeer::HasFreeSlot() const {
 
 void EnetPeer::StartClosing(ENetPeer* peer, const SystemAddress& address) {
     m_Handshakes.erase(peer);
-    m_Closing[peer] = {address, peer->connectID, NetKit::GetTime() + ClosingBound(peer)};
+    m_Closing[peer] = {address, peer->connectID, GetTime() + ClosingBound(peer)};
 }
 
 void EnetPeer::TrackClosing(uint64_t now) {
@@ -776,7 +787,7 @@ void EnetPeer::ServiceOnce() {
     while (HostServiceGuarded(this, m_Host, &event) > 0) {
         HandleEvent(event);
     }
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     TrackHandshakes(now);
     TrackClosing(now);
     for (auto it = m_Links.begin(); it != m_Links.end();) {
@@ -843,7 +854,7 @@ bool EnetPeer::MakeRoomForConnect(uint32_t host) {
     if (HasFreeSlot()) {
         return true;
     }
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     TrackHandshakes(now);
     TrackClosing(now);
     if (HasFreeSlot()) {
@@ -914,7 +925,7 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
             if (found != m_Links.end() && found->second.state == LinkState::Connecting) {
                 HelloFrame hello;
                 hello.guid = m_Guid;
-                hello.senderTime = NetKit::GetTime();
+                hello.senderTime = GetTime();
                 hello.security = m_Security;
                 hello.password = found->second.password;
                 hello.seenAddress = from;
@@ -970,7 +981,7 @@ void EnetPeer::AcceptIncoming(const SystemAddress& from, ENetPeer* peer) {
     link.state = LinkState::AwaitingHello;
     link.incoming = true;
     // Its hello takes a round trip or more to come.
-    link.acceptedAt = NetKit::GetTime();
+    link.acceptedAt = GetTime();
     link.deadline = link.acceptedAt + m_HelloTimeoutMs + 4 * static_cast<uint64_t>(peer->roundTripTime);
 }
 
@@ -1016,7 +1027,7 @@ void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t*
                   [&] { return FormatText("dropped a malformed accept frame from %s", from.ToString().c_str()); });
         return;
     }
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     const uint64_t halfTrip = (now - link.helloSentAt) / 2;
     link.clockOffset = static_cast<int64_t>(accept.senderTime + halfTrip - now);
     link.guid = accept.guid;
@@ -1059,7 +1070,7 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
         Refuse(from, link, NoFreeIncomingConnections);
         return;
     }
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     link.acceptOrder = ++m_Accepts;
     link.clockOffset = static_cast<int64_t>(hello.senderTime + link.peer->roundTripTime / 2 - now);
     link.guid = hello.guid;
