@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -110,6 +111,21 @@ void SendTo(const Source& source, uint16_t serverPort, const std::vector<uint8_t
     ::sendto(source.socket, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
 }
 
+// The kernel picks the ports in no fixed order: the sort that puts them in one is kept out of
+// the coverage, or each replay would take its own path through it.
+#if defined(__clang__)
+#define NOT_COVERED __attribute__((no_sanitize("coverage")))
+#else
+#define NOT_COVERED
+#endif
+NOT_COVERED void OrderByPort(Source (&sources)[kSources]) {
+    for (int i = 1; i < kSources; ++i) {
+        for (int j = i; j > 0 && sources[j].port < sources[j - 1].port; --j) {
+            std::swap(sources[j], sources[j - 1]);
+        }
+    }
+}
+
 void AddressHeader(const Source& source, std::vector<uint8_t>& bytes) {
     if (bytes.size() < 2) {
         return;
@@ -172,8 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
     }
-    std::sort(std::begin(sources), std::end(sources),
-              [](const Source& a, const Source& b) { return a.port < b.port; });
+    OrderByPort(sources);
     uint64_t clockMs = kStartMs;
     EnetPeer::Replay replay;
     replay.secret[0] = 0x6e65742d66757a7aull;
