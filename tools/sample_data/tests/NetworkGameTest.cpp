@@ -935,6 +935,16 @@ void Quit(Player& player) {
     WaitForExit(player);
 }
 
+// Ends the player, the raw peer (by its quit file) and the server; their consoles, to show on a
+// failure.
+std::string EndLoadingRun(Player& player, Player& raw, Player& server) {
+    Quit(player);
+    Touch(raw, "quit");
+    WaitForExit(raw);
+    Quit(server);
+    return "---- raw\n" + raw.Console() + "---- player\n" + player.Console() + "---- server\n" + server.Console();
+}
+
 // A server loading a level (its queue held, so no join time runs) with every place for links
 // that have not joined taken: by links whose joins wait unread, and by one idle link. A
 // player that connects while loading itself (it has not sent its join) takes the idle link's
@@ -958,12 +968,7 @@ TEST(LoadingNetworkGame, APlayerThatGivesWayHearsARefusal) {
         newcomer ? WaitForOneOf(player, {"NetGame late: OnFailedToConnect", "NetGame late: OnDisconnectedFromServer",
                                          "NetGame late: OnConnectedToServer"})
                  : "";
-    Quit(player);
-    Touch(raw, "quit");
-    WaitForExit(raw);
-    Quit(server);
-    const std::string all = "---- raw\n" + raw.Console() + "---- player\n" + player.Console() + "---- server\n" +
-                            server.Console();
+    const std::string all = EndLoadingRun(player, raw, server);
     EXPECT_NE("", LinesWith(raw.Console(), "hostile: givenway 8 of 8 joins wait unread, the idle link was accepted"))
         << all;
     EXPECT_EQ(1u, CountOf(raw.Console(), "hostile: givenway the idle link was closed with 2\n")) << all;
@@ -998,12 +1003,7 @@ TEST(LoadingNetworkGame, AnUnreadJoinTakesNoPlayersPlace) {
     const std::string joined = answered == "Connected to 127.0.0.1"
                                    ? WaitForOneOf(player, {"NetGame late: OnConnectedToServer", "NetGame late: OnFailed"})
                                    : "";
-    Touch(raw, "quit");
-    WaitForExit(raw);
-    Quit(player);
-    Quit(server);
-    const std::string all = "---- raw\n" + raw.Console() + "---- player\n" + player.Console() + "---- server\n" +
-                            server.Console();
+    const std::string all = EndLoadingRun(player, raw, server);
     EXPECT_EQ("Connected to 127.0.0.1", answered) << all;
     EXPECT_EQ("NetGame late: OnConnectedToServer", joined) << all;
     EXPECT_EQ(0u, CountOf(player.Console(), "OnFailedToConnect")) << all;
