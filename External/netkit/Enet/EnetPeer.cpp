@@ -6,6 +6,7 @@
 #include <enet/protocol.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <random>
 
@@ -227,6 +228,12 @@ EnetPeer::EnetPeer(const Replay& replay, uint64_t helloTimeoutMs) : EnetPeer(hel
     m_Secret[0] = replay.secret[0];
     m_Secret[1] = replay.secret[1];
     m_ReplayClock = replay.clockMs;
+    m_Replays = true;
+    // Without the caller's clock the peer still runs no thread; its time is the wall's.
+    assert(replay.clockMs != nullptr);
+    if (replay.clockMs == nullptr) {
+        LogKitError("a replaying peer was given no clock");
+    }
 }
 
 EnetPeer::~EnetPeer() {
@@ -266,7 +273,7 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
     m_LocalPort = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : localPort;
     m_SleepMs = threadSleepMs < 0 ? 0 : threadSleepMs;
     NewGuid();
-    if (m_ReplayClock == nullptr) {
+    if (!m_Replays) {
         std::random_device device;
         for (uint64_t& word : m_Secret) {
             word = (static_cast<uint64_t>(device()) << 32) ^ device();
@@ -276,7 +283,7 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Host = host;
     }
-    if (m_ReplayClock != nullptr) {
+    if (m_Replays) {
         return true;
     }
     m_Running = true;
@@ -426,10 +433,13 @@ uint32_t EnetPeer::TokenFor(const SystemAddress& address, uint64_t ageMs) const 
     return Token(address, (now > ageMs ? now - ageMs : 0) / kTokenSlotMs);
 }
 
+bool EnetPeer::IsActive() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Host != nullptr;
+}
+
 void EnetPeer::ServiceNow() {
-    if (IsActive()) {
-        ServiceOnce();
-    }
+    ServiceOnce();
 }
 
 uint32_t EnetPeer::Token(const SystemAddress& address, uint64_t slot) const {
@@ -783,6 +793,9 @@ void EnetPeer::ServiceLoop() {
 
 void EnetPeer::ServiceOnce() {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Host == nullptr) {
+        return;
+    }
     ENetEvent event;
     while (HostServiceGuarded(this, m_Host, &event) > 0) {
         HandleEvent(event);

@@ -77,7 +77,7 @@ public:
 
     bool Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPort) override;
     void Shutdown(unsigned blockMs) override;
-    bool IsActive() const override { return m_Host != nullptr; }
+    bool IsActive() const override;
     bool Connect(const std::string& host, uint16_t port, const char* password, int passwordLength,
                  unsigned attempts = 12, unsigned intervalMs = 500) override;
     bool IsConnected(const SystemAddress& address) const override;
@@ -203,6 +203,8 @@ private:
     uint64_t m_Secret[2] = {0, 0};
     // Set for a replayed peer: its clock, and no service thread.
     const uint64_t* m_ReplayClock = nullptr;
+    // Made by the replay constructor: no service thread, the caller services.
+    bool m_Replays = false;
     std::atomic<uint64_t> m_Challenges{0};
     size_t m_SlotsAllocated = 0;
     size_t m_BaseSlots = 0;
