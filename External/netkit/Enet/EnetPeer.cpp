@@ -971,6 +971,7 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
             if (found->second.state != LinkState::AwaitingHello && !found->second.incoming &&
                 (event.data == kRefusedNoPlace || event.data == kRefusedAttemptFailed)) {
                 // Closed before it joined: to this side the connect failed, and why.
+                DropUnreadAccept(m_Received, from);
                 QueueNotice(event.data == kRefusedNoPlace ? NoFreeIncomingConnections : ConnectionAttemptFailed, from);
             } else if (found->second.state == LinkState::Connected) {
                 QueueNotice(event.data == kNotifiedClose ? DisconnectionNotification : ConnectionLost, from,
