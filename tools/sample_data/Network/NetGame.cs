@@ -77,8 +77,10 @@ public class NetGame : MonoBehaviour
                 Network.natFacilitatorIP = "127.0.0.1";
                 Network.natFacilitatorPort = facilitatorPort;
             }
-            Log("serving on port " + port + " result " + Network.InitializeServer(connections, port, facilitatorPort > 0));
-            if (raise > 0)
+            int served = Network.InitializeServer(connections, port, facilitatorPort > 0);
+            Log("serving on port " + port + " result " + served);
+            // A server that did not start has no maximum to raise.
+            if (raise > 0 && served == 0)
             {
                 Network.maxConnections = raise;
                 Log("raised the maximum connections to " + Network.maxConnections);

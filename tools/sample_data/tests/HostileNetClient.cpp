@@ -802,9 +802,10 @@ int RunGivenWay(int port, const std::string& password, int count, const std::str
     std::printf("hostile: givenway %d of %d joins wait unread, the idle link %s; every place taken\n", taken, count,
                 idleAccepted ? "was accepted" : "was refused");
     std::fflush(stdout);
-    // The next connect (the loading player's) needs the idle link's place.
+    // The next connect (the loading player's) needs the idle link's place; a run that ends
+    // first says so with the quit file.
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (links.back().peer != nullptr && std::chrono::steady_clock::now() < end) {
+    while (links.back().peer != nullptr && std::chrono::steady_clock::now() < end && !std::ifstream(quitFile).good()) {
         for (Link& link : links) Pump(link, 2);
     }
     std::printf("hostile: givenway the idle link was closed with %d\n", static_cast<int>(links.back().closedWith));
@@ -848,7 +849,7 @@ int RunManyPlayers(int port, const std::string& password, int count) {
     std::printf("hostile: many %d of %d players joined\n", joined, count);
     std::fflush(stdout);
     for (Link& link : links) Close(link);
-    return 0;
+    return joined == count ? 0 : 1;
 }
 
 // A UDP relay on 127.0.0.1 for one client at a time: what the client sends to its port goes on

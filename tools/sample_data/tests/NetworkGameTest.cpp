@@ -921,10 +921,12 @@ std::string WaitForOneOf(Player& player, const std::vector<std::string>& texts, 
     return "";
 }
 
-// The raw peer's command line against a server port, its output written to a file of the run.
+// The raw peer's command line against a server port, its output written to a file of the run;
+// a peer that hangs is ended after two minutes (status 124 or 137 from the bound).
 int RunRawPeer(const std::string& arguments, const std::string& outputName, std::string& output) {
     const std::string path = std::string(kRunDir) + "/" + outputName;
-    const int status = std::system(("'" HOSTILE_CLIENT_PROGRAM "' " + arguments + " > " + path + " 2>&1").c_str());
+    const int status = std::system(
+        ("timeout -k 10 120 '" HOSTILE_CLIENT_PROGRAM "' " + arguments + " > " + path + " 2>&1").c_str());
     output = ReadFile(path);
     return status;
 }
@@ -976,6 +978,8 @@ TEST(LoadingNetworkGame, APlayerThatGivesWayHearsARefusal) {
     EXPECT_EQ("NetGame late: OnFailedToConnect", heard) << all;
     EXPECT_EQ(1u, CountOf(player.Console(), "NetGame late: OnFailedToConnect 18")) << all;
     EXPECT_EQ(0u, CountOf(player.Console(), "OnDisconnectedFromServer")) << all;
+    // The accept it had not read went with the link: it never sends a join into a closed one.
+    EXPECT_EQ(0u, CountOf(player.Console(), "Failed to send the connect request")) << all;
     // Both closes were the kit's give-way: the join time never ran while the server loaded.
     EXPECT_EQ(2u, CountOf(server.Console(), "a new link needed its place and it had not joined")) << all;
     EXPECT_EQ(0u, CountOf(server.Console(), "did not join within")) << all;
