@@ -14,8 +14,9 @@
 //      timeouts) pass as the input says.
 // An input replays the same way: the server's secret and clock are fixed (ENet's own clock is
 // the same one, defined here over the library's), it is serviced only here, once after each
-// datagram has reached its socket, what it sent back is read up to a marker sent after it, and
-// the sources are ordered by port (the server orders its links by address).
+// datagram has reached its socket, what it sent back is read up to a marker sent after it (on
+// the one processor the fuzzer's thread keeps to), and the sources are ordered by port (the
+// server orders its links by address).
 // Nothing may crash, leak or hang, and the server keeps within its table.
 
 #include "External/netkit/Enet/EnetPeer.h"
@@ -27,6 +28,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -88,22 +90,46 @@ bool OpenSource(Source& source) {
     return true;
 }
 
+// How long a datagram takes on loopback depends on the machine's load: the waits, and the
+// reads that may find nothing yet, are kept out of the coverage, or each replay would take its
+// own path through them.
+#if defined(__clang__)
+#define NOT_COVERED __attribute__((no_sanitize("coverage")))
+#else
+#define NOT_COVERED
+#endif
+
+// Loopback queues a datagram on the sending processor: sent from several, the server's replies
+// and the marker after them could arrive out of order. The fuzzer's thread keeps to one.
+NOT_COVERED void KeepToOneProcessor() {
+    static const bool kept = [] {
+        const int processor = ::sched_getcpu();
+        if (processor < 0) return false;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(processor, &set);
+        return ::sched_setaffinity(0, sizeof(set), &set) == 0;
+    }();
+    (void)kept;
+}
+
 // Waits until a datagram is there to read; false if none came.
-bool WaitReadable(int socket) {
+NOT_COVERED bool WaitReadable(int socket) {
     pollfd wanted{socket, POLLIN, 0};
     return ::poll(&wanted, 1, kDeliveryWaitMs) == 1;
 }
 
-// Reads what the server sent the source, up to a marker the source sends itself after the
-// server's service; a verify-connect tells how to address its peer.
-void ReadReplies(Source& source) {
+// What the server sent the source, up to a marker the source sends itself after the server's
+// service.
+NOT_COVERED std::vector<std::vector<uint8_t>> TakeReplies(const Source& source) {
+    std::vector<std::vector<uint8_t>> replies;
     sockaddr_in self{};
     self.sin_family = AF_INET;
     self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     self.sin_port = htons(source.port);
     const uint8_t marker = 0;
     if (::sendto(source.socket, &marker, 1, 0, reinterpret_cast<sockaddr*>(&self), sizeof(self)) != 1) {
-        return;
+        return replies;
     }
     uint8_t buffer[2048];
     for (int i = 0; i < 256; ++i) {
@@ -113,17 +139,26 @@ void ReadReplies(Source& source) {
                                        &fromLength);
         if (got < 0) {
             if (!WaitReadable(source.socket)) {
-                return;
+                break;
             }
             continue;
         }
         if (ntohs(from.sin_port) == source.port) {
-            return;
+            break;
         }
-        const size_t size = static_cast<size_t>(got);
+        replies.emplace_back(buffer, buffer + got);
+    }
+    return replies;
+}
+
+// A verify-connect among the replies tells how to address the source's peer.
+void ReadReplies(Source& source) {
+    for (const std::vector<uint8_t>& reply : TakeReplies(source)) {
+        const size_t size = reply.size();
         if (size < 2) {
             continue;
         }
+        const uint8_t* buffer = reply.data();
         const uint16_t header = static_cast<uint16_t>(buffer[0] << 8 | buffer[1]);
         const size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
         if (at + sizeof(ENetProtocolVerifyConnect) <= size &&
@@ -145,13 +180,6 @@ bool SendTo(const Source& source, uint16_t serverPort, const std::vector<uint8_t
            static_cast<ssize_t>(bytes.size());
 }
 
-// The kernel picks the ports in no fixed order: the sort that puts them in one is kept out of
-// the coverage, or each replay would take its own path through it.
-#if defined(__clang__)
-#define NOT_COVERED __attribute__((no_sanitize("coverage")))
-#else
-#define NOT_COVERED
-#endif
 // The server's socket, found by its port: a datagram is waited for there before the service.
 NOT_COVERED int FindSocket(uint16_t port) {
     for (int fd = 3; fd < 4096; ++fd) {
@@ -168,6 +196,8 @@ NOT_COVERED int FindSocket(uint16_t port) {
     return -1;
 }
 
+// The kernel picks the ports in no fixed order: the sort that puts them in one is kept out of
+// the coverage too.
 NOT_COVERED void OrderByPort(Source (&sources)[kSources]) {
     for (int i = 1; i < kSources; ++i) {
         for (int j = i; j > 0 && sources[j].port < sources[j - 1].port; --j) {
@@ -232,6 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) {
         return 0;
     }
+    KeepToOneProcessor();
     Source sources[kSources];
     for (Source& source : sources) {
         if (!OpenSource(source)) {
