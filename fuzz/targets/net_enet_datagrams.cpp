@@ -237,7 +237,10 @@ void PutToken(const EnetPeer& server, const Source& source, uint64_t ageMs, std:
     }
     const uint16_t header = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
     const size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
-    if (at + sizeof(ENetProtocolConnect) > bytes.size()) {
+    // Only into a connect: the token differs with the source's port, and in another command's
+    // fields it would send each replay its own way.
+    if (at + sizeof(ENetProtocolConnect) > bytes.size() ||
+        (bytes[at] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) {
         return;
     }
     const uint32_t token = htonl(server.TokenFor(MakeAddress("127.0.0.1", source.port), ageMs));
