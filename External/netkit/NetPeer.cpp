@@ -52,6 +52,18 @@ void NetPeer::DropQueued(std::deque<Packet*>& queue, const SystemAddress* from, 
     }
 }
 
+void NetPeer::DropUnreadAccept(std::deque<Packet*>& queue, const SystemAddress& from) {
+    for (auto it = queue.begin(); it != queue.end();) {
+        if ((*it)->kitNotice && (*it)->systemAddress == from && (*it)->length > 0 &&
+            (*it)->data[0] == ConnectionRequestAccepted) {
+            delete *it;
+            it = queue.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
 void NetPeer::PushPacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid) {
     auto* packet = new Packet;
     packet->Assign(data, size);

@@ -179,6 +179,9 @@ protected:
     // closed link or a shut-down peer had queued is not handed up; keepNotices keeps the kit's
     // own notices of that address.
     static void DropQueued(std::deque<Packet*>& queue, const SystemAddress* from, bool keepNotices = false);
+    // A link refused before it joined: an accept of it not yet read is not handed up, or the
+    // reader would take the link for open and send its join into a closed one.
+    static void DropUnreadAccept(std::deque<Packet*>& queue, const SystemAddress& from);
 
     // An accepted incoming link as the hello rule sees it.
     struct IncomingLink {

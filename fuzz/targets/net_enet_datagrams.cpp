@@ -3,11 +3,20 @@
 //   [flags][source][length, 16 bits big-endian][bytes]
 // sent from one of four sockets (source & 3) to a fresh server, which is serviced and drained
 // after each. Flags let the fuzzer reach past the parts a peer answers by what it heard:
-//   1: a connect gets the token the server would give its source, in its data;
+//   1: a connect gets the token the server would give its source, in its data, made 320 ms
+//      times the flags' high four bits ago (some within their lifetime, some past it);
 //   2: the header is addressed to the server's peer for the source (its id and session, as
 //      its last verify-connect said);
 //   4: the bytes are a frame sent as a reliable ENet command on channel 0 (header and command
-//      written here, with the source's next sequence number).
+//      written here, with the source's next sequence number);
+//   8: before it is sent, the clock moves on by 150 ms times one more than the flags' high
+//      four bits, so deadlines (handshakes, hellos, closing slots, tokens, ENet's own
+//      timeouts) pass as the input says.
+// An input replays the same way: the server's secret and clock are fixed (ENet's own clock is
+// the same one, defined here over the library's), it is serviced only here, once after each
+// datagram has reached its socket, what it sent back is read up to a marker sent after it (on
+// the one processor the fuzzer's thread keeps to), and the sources are ordered by port (the
+// server orders its links by address).
 // Nothing may crash, leak or hang, and the server keeps within its table.
 
 #include "External/netkit/Enet/EnetPeer.h"
@@ -19,9 +28,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <utility>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +47,15 @@ namespace {
 
 constexpr int kSources = 4;
 constexpr size_t kMaxRecords = 64;
+// Far from zero, where ENet takes a time for unset.
+constexpr uint64_t kStartMs = 1000000;
+constexpr uint64_t kClockStepMs = 150;
+constexpr uint64_t kTokenAgeStepMs = 320;
+// A datagram on loopback is waited for this long at most.
+constexpr int kDeliveryWaitMs = 2000;
+
+// The replay clock, ENet's too.
+uint64_t g_ClockMs = kStartMs;
 
 void Check(bool condition, const char* what) {
     if (!condition) {
@@ -69,18 +90,75 @@ bool OpenSource(Source& source) {
     return true;
 }
 
-// Reads what the server sent the source; a verify-connect tells how to address its peer.
-void ReadReplies(Source& source) {
+// How long a datagram takes on loopback depends on the machine's load: the waits, and the
+// reads that may find nothing yet, are kept out of the coverage, or each replay would take its
+// own path through them.
+#if defined(__clang__)
+#define NOT_COVERED __attribute__((no_sanitize("coverage")))
+#else
+#define NOT_COVERED
+#endif
+
+// Loopback queues a datagram on the sending processor: sent from several, the server's replies
+// and the marker after them could arrive out of order. The fuzzer's thread keeps to one.
+NOT_COVERED void KeepToOneProcessor() {
+    static const bool kept = [] {
+        const int processor = ::sched_getcpu();
+        if (processor < 0) return false;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(processor, &set);
+        return ::sched_setaffinity(0, sizeof(set), &set) == 0;
+    }();
+    (void)kept;
+}
+
+// Waits until a datagram is there to read; false if none came.
+NOT_COVERED bool WaitReadable(int socket) {
+    pollfd wanted{socket, POLLIN, 0};
+    return ::poll(&wanted, 1, kDeliveryWaitMs) == 1;
+}
+
+// What the server sent the source, up to a marker the source sends itself after the server's
+// service.
+NOT_COVERED std::vector<std::vector<uint8_t>> TakeReplies(const Source& source) {
+    std::vector<std::vector<uint8_t>> replies;
+    sockaddr_in self{};
+    self.sin_family = AF_INET;
+    self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    self.sin_port = htons(source.port);
+    const uint8_t marker = 0;
+    if (::sendto(source.socket, &marker, 1, 0, reinterpret_cast<sockaddr*>(&self), sizeof(self)) != 1) {
+        return replies;
+    }
     uint8_t buffer[2048];
-    for (int i = 0; i < 64; ++i) {
-        const ssize_t got = ::recv(source.socket, buffer, sizeof(buffer), 0);
-        if (got <= 0) {
-            return;
+    for (int i = 0; i < 256; ++i) {
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof(from);
+        const ssize_t got = ::recvfrom(source.socket, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from),
+                                       &fromLength);
+        if (got < 0) {
+            if (!WaitReadable(source.socket)) {
+                break;
+            }
+            continue;
         }
-        const size_t size = static_cast<size_t>(got);
+        if (ntohs(from.sin_port) == source.port) {
+            break;
+        }
+        replies.emplace_back(buffer, buffer + got);
+    }
+    return replies;
+}
+
+// A verify-connect among the replies tells how to address the source's peer.
+void ReadReplies(Source& source) {
+    for (const std::vector<uint8_t>& reply : TakeReplies(source)) {
+        const size_t size = reply.size();
         if (size < 2) {
             continue;
         }
+        const uint8_t* buffer = reply.data();
         const uint16_t header = static_cast<uint16_t>(buffer[0] << 8 | buffer[1]);
         const size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
         if (at + sizeof(ENetProtocolVerifyConnect) <= size &&
@@ -93,12 +171,39 @@ void ReadReplies(Source& source) {
     }
 }
 
-void SendTo(const Source& source, uint16_t serverPort, const std::vector<uint8_t>& bytes) {
+bool SendTo(const Source& source, uint16_t serverPort, const std::vector<uint8_t>& bytes) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(serverPort);
-    ::sendto(source.socket, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
+    return ::sendto(source.socket, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to)) ==
+           static_cast<ssize_t>(bytes.size());
+}
+
+// The server's socket, found by its port: a datagram is waited for there before the service.
+NOT_COVERED int FindSocket(uint16_t port) {
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in address{};
+        socklen_t length = sizeof(address);
+        int type = 0;
+        socklen_t typeLength = sizeof(type);
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.sin_family == AF_INET &&
+            ntohs(address.sin_port) == port && ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 &&
+            type == SOCK_DGRAM) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// The kernel picks the ports in no fixed order: the sort that puts them in one is kept out of
+// the coverage too.
+NOT_COVERED void OrderByPort(Source (&sources)[kSources]) {
+    for (int i = 1; i < kSources; ++i) {
+        for (int j = i; j > 0 && sources[j].port < sources[j - 1].port; --j) {
+            std::swap(sources[j], sources[j - 1]);
+        }
+    }
 }
 
 void AddressHeader(const Source& source, std::vector<uint8_t>& bytes) {
@@ -126,16 +231,19 @@ std::vector<uint8_t> ReliableFrame(Source& source, const uint8_t* frame, size_t 
     return bytes;
 }
 
-void PutToken(const EnetPeer& server, const Source& source, std::vector<uint8_t>& bytes) {
+void PutToken(const EnetPeer& server, const Source& source, uint64_t ageMs, std::vector<uint8_t>& bytes) {
     if (bytes.size() < 2) {
         return;
     }
     const uint16_t header = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
     const size_t at = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
-    if (at + sizeof(ENetProtocolConnect) > bytes.size()) {
+    // Only into a connect: the token differs with the source's port, and in another command's
+    // fields it would send each replay its own way.
+    if (at + sizeof(ENetProtocolConnect) > bytes.size() ||
+        (bytes[at] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) {
         return;
     }
-    const uint32_t token = htonl(server.TokenFor(MakeAddress("127.0.0.1", source.port)));
+    const uint32_t token = htonl(server.TokenFor(MakeAddress("127.0.0.1", source.port), ageMs));
     std::memcpy(bytes.data() + at + offsetof(ENetProtocolConnect, data), &token, sizeof(token));
 }
 
@@ -148,10 +256,16 @@ void Drain(EnetPeer& server) {
 
 }  // namespace
 
+// The library's clock reads the wall: these take its place, so ENet's retransmits, round trips
+// and timeouts follow the replay clock.
+extern "C" enet_uint32 enet_time_get(void) { return static_cast<enet_uint32>(g_ClockMs); }
+extern "C" void enet_time_set(enet_uint32) {}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) {
         return 0;
     }
+    KeepToOneProcessor();
     Source sources[kSources];
     for (Source& source : sources) {
         if (!OpenSource(source)) {
@@ -161,7 +275,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
     }
-    EnetPeer server(1000);
+    OrderByPort(sources);
+    g_ClockMs = kStartMs;
+    EnetPeer::Replay replay;
+    replay.secret[0] = 0x6e65742d66757a7aull;
+    replay.secret[1] = 0x656e65742d6b6974ull;
+    replay.clockMs = &g_ClockMs;
+    EnetPeer server(replay, 1000);
     Check(server.Startup(2 + 2 + 2, 1, 0), "the server does not start");
     server.SetJoinAdmission(131, 2);
     server.SetMaximumIdleLinksPerHost(2);
@@ -169,6 +289,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     server.SetIncomingPassword("pw", 2);
     const uint16_t serverPort = server.GetInternalID().port;
     const size_t slots = server.GetSlotCount();
+    const int serverSocket = FindSocket(serverPort);
+    Check(serverSocket >= 0, "the server's socket is not found");
 
     size_t at = 0;
     for (size_t records = 0; records < kMaxRecords && at + 4 <= size; ++records) {
@@ -177,6 +299,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t length = std::min<size_t>(static_cast<size_t>(data[at + 2] << 8 | data[at + 3]), size - at - 4);
         const uint8_t* bytes = data + at + 4;
         at += 4 + length;
+        if ((flags & 8) != 0) {
+            g_ClockMs += kClockStepMs * (1u + (flags >> 4));
+        }
         std::vector<uint8_t> datagram;
         if ((flags & 4) != 0) {
             datagram = ReliableFrame(source, bytes, length);
@@ -184,14 +309,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             datagram.assign(bytes, bytes + length);
             if ((flags & 2) != 0) AddressHeader(source, datagram);
         }
-        if ((flags & 1) != 0) PutToken(server, source, datagram);
-        SendTo(source, serverPort, datagram);
-        Drain(server);
-        if ((flags & 1) != 0) {
-            // A connect let through is answered by ENet's verify on a later service.
-            pollfd wait = {source.socket, POLLIN, 0};
-            ::poll(&wait, 1, 20);
+        if ((flags & 1) != 0) PutToken(server, source, kTokenAgeStepMs * (flags >> 4), datagram);
+        if (SendTo(source, serverPort, datagram)) {
+            WaitReadable(serverSocket);
         }
+        Drain(server);
         ReadReplies(source);
         Check(server.GetSlotCount() == slots, "the table changed size without a new maximum");
     }

@@ -6,6 +6,7 @@
 #include <enet/protocol.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <random>
 
@@ -220,6 +221,18 @@ EnetPeer::EnetPeer(uint64_t helloTimeoutMs, size_t maxPacketBytes, size_t maxUnr
     SetMaximumFrameBytes(maxPacketBytes);
 }
 
+EnetPeer::EnetPeer(const Replay& replay, uint64_t helloTimeoutMs) : EnetPeer(helloTimeoutMs) {
+    m_Secret[0] = replay.secret[0];
+    m_Secret[1] = replay.secret[1];
+    m_ReplayClock = replay.clockMs;
+    m_Replays = true;
+    // Without the caller's clock the peer still runs no thread; its time is the wall's.
+    assert(replay.clockMs != nullptr);
+    if (replay.clockMs == nullptr) {
+        LogKitError("a replaying peer was given no clock");
+    }
+}
+
 EnetPeer::~EnetPeer() {
     Shutdown(0);
     for (Packet* packet : m_Received) {
@@ -257,13 +270,18 @@ bool EnetPeer::Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPor
     m_LocalPort = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : localPort;
     m_SleepMs = threadSleepMs < 0 ? 0 : threadSleepMs;
     NewGuid();
-    std::random_device device;
-    for (uint64_t& word : m_Secret) {
-        word = (static_cast<uint64_t>(device()) << 32) ^ device();
+    if (!m_Replays) {
+        std::random_device device;
+        for (uint64_t& word : m_Secret) {
+            word = (static_cast<uint64_t>(device()) << 32) ^ device();
+        }
     }
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Host = host;
+    }
+    if (m_Replays) {
+        return true;
     }
     m_Running = true;
     m_Thread = std::thread(&EnetPeer::ServiceLoop, this);
@@ -337,7 +355,7 @@ bool EnetPeer::Connect(const std::string& host, uint16_t port, const char* passw
     enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
     Link& link = m_Links[target];
     link.peer = peer;
-    link.deadline = NetKit::GetTime() + static_cast<uint64_t>(attempts) * intervalMs;
+    link.deadline = GetTime() + static_cast<uint64_t>(attempts) * intervalMs;
     if (password != nullptr && passwordLength > 0) {
         link.password.assign(password, password + passwordLength);
     }
@@ -409,7 +427,7 @@ size_t EnetPeer::GetClosingCount() const {
 
 size_t EnetPeer::GetClosingPastTripCount() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     return static_cast<size_t>(std::count_if(m_Closing.begin(), m_Closing.end(), [&](const auto& entry) {
         return RefusalHadItsTrip(entry.first, entry.second, now);
     }));
@@ -421,14 +439,17 @@ void EnetPeer::SetClosingTimes(const ClosingTimes& times) {
 }
 
 uint32_t EnetPeer::TokenFor(const SystemAddress& address, uint64_t ageMs) const {
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     return Token(address, (now > ageMs ? now - ageMs : 0) / kTokenSlotMs);
 }
 
+bool EnetPeer::IsActive() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Host != nullptr;
+}
+
 void EnetPeer::ServiceNow() {
-    if (IsActive()) {
-        ServiceOnce();
-    }
+    ServiceOnce();
 }
 
 uint32_t EnetPeer::Token(const SystemAddress& address, uint64_t slot) const {
@@ -466,12 +487,12 @@ int EnetPeer::InterceptConnect(ENetHost* host, uint32_t connectID, uint32_t toke
         }
     }
     uint64_t trip = 0;
-    if (!TokenIsValid(from, token, NetKit::GetTime(), trip)) {
+    if (!TokenIsValid(from, token, GetTime(), trip)) {
         // Nothing is kept: a forged source holds no slot whatever its rate.
         uint8_t reply[kChallengeSize];
         std::memcpy(reply, kChallengeMagic, sizeof(kChallengeMagic));
         std::memcpy(reply + 4, &connectID, sizeof(connectID));
-        WriteBigEndian32(reply + 8, Token(from, NetKit::GetTime() / kTokenSlotMs));
+        WriteBigEndian32(reply + 8, Token(from, GetTime() / kTokenSlotMs));
         ENetBuffer buffer;
         buffer.data = reply;
         buffer.dataLength = sizeof(reply);
@@ -541,7 +562,7 @@ bool EnetPeer::Ping(const std::string& host, uint16_t port) {
     }
     BitStream datagram;
     datagram.WriteBytes(kPingMagic, sizeof(kPingMagic));
-    datagram.WriteU64(NetKit::GetTime());
+    datagram.WriteU64(GetTime());
     ENetBuffer buffer;
     buffer.data = const_cast<uint8_t*>(datagram.GetData());
     buffer.dataLength = datagram.GetNumberOfBytesUsed();
@@ -644,7 +665,7 @@ bool EnetPeer::IsConnectedOut(const SystemAddress& address) const {
     return found != m_Links.end() && found->second.state == LinkState::Connected && !found->second.incoming;
 }
 
-uint64_t EnetPeer::GetTime() const { return NetKit::GetTime(); }
+uint64_t EnetPeer::GetTime() const { return m_ReplayClock != nullptr ? *m_ReplayClock : NetKit::GetTime(); }
 
 int64_t EnetPeer::RemoteClockOffset(const SystemAddress& address) const {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -753,7 +774,7 @@ bool EnetPeer::HasFreeSlot() const {
 
 void EnetPeer::StartClosing(ENetPeer* peer, const SystemAddress& address) {
     m_Handshakes.erase(peer);
-    m_Closing[peer] = {address, peer->connectID, NetKit::GetTime(), 0};
+    m_Closing[peer] = {address, peer->connectID, GetTime(), 0};
 }
 
 uint64_t EnetPeer::ClosingDeadline(const ENetPeer* peer, const Closing& closing) const {
@@ -833,11 +854,14 @@ void EnetPeer::ServiceLoop() {
 
 void EnetPeer::ServiceOnce() {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Host == nullptr) {
+        return;
+    }
     ENetEvent event;
     while (HostServiceGuarded(this, m_Host, &event) > 0) {
         HandleEvent(event);
     }
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     TrackHandshakes(now);
     TrackClosing(now);
     for (auto it = m_Links.begin(); it != m_Links.end();) {
@@ -904,7 +928,7 @@ bool EnetPeer::MakeRoomForConnect(uint32_t host, bool own) {
     if (HasFreeSlot()) {
         return true;
     }
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     TrackHandshakes(now);
     TrackClosing(now);
     if (HasFreeSlot()) {
@@ -985,7 +1009,7 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
             if (found != m_Links.end() && found->second.state == LinkState::Connecting) {
                 HelloFrame hello;
                 hello.guid = m_Guid;
-                hello.senderTime = NetKit::GetTime();
+                hello.senderTime = GetTime();
                 hello.security = m_Security;
                 hello.password = found->second.password;
                 hello.seenAddress = from;
@@ -1018,6 +1042,7 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
             if (found->second.state != LinkState::AwaitingHello && !found->second.incoming &&
                 (event.data == kRefusedNoPlace || event.data == kRefusedAttemptFailed)) {
                 // Closed before it joined: to this side the connect failed, and why.
+                DropUnreadAccept(m_Received, from);
                 QueueNotice(event.data == kRefusedNoPlace ? NoFreeIncomingConnections : ConnectionAttemptFailed, from);
             } else if (found->second.state == LinkState::Connected) {
                 QueueNotice(event.data == kNotifiedClose ? DisconnectionNotification : ConnectionLost, from,
@@ -1041,7 +1066,7 @@ void EnetPeer::AcceptIncoming(const SystemAddress& from, ENetPeer* peer) {
     link.state = LinkState::AwaitingHello;
     link.incoming = true;
     // Its hello takes a round trip or more to come.
-    link.acceptedAt = NetKit::GetTime();
+    link.acceptedAt = GetTime();
     link.deadline = link.acceptedAt + m_HelloTimeoutMs + 4 * static_cast<uint64_t>(peer->roundTripTime);
 }
 
@@ -1087,7 +1112,7 @@ void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t*
                   [&] { return FormatText("dropped a malformed accept frame from %s", from.ToString().c_str()); });
         return;
     }
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     const uint64_t halfTrip = (now - link.helloSentAt) / 2;
     link.clockOffset = static_cast<int64_t>(accept.senderTime + halfTrip - now);
     link.guid = accept.guid;
@@ -1130,7 +1155,7 @@ void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t*
         Refuse(from, link, NoFreeIncomingConnections);
         return;
     }
-    const uint64_t now = NetKit::GetTime();
+    const uint64_t now = GetTime();
     link.acceptOrder = ++m_Accepts;
     link.clockOffset = static_cast<int64_t>(hello.senderTime + link.peer->roundTripTime / 2 - now);
     link.guid = hello.guid;

@@ -73,11 +73,20 @@ public:
     // maxUnreadBytes is kMaxUnreadBytes plus two of the largest packets.
     explicit EnetPeer(uint64_t helloTimeoutMs = kHelloTimeoutMs, size_t maxPacketBytes = kMaxPacketBytes,
                       size_t maxUnreadBytes = 0);
+    // A peer that replays the same way from the same datagrams (a fuzz target's): the
+    // challenge's secret and the clock are the caller's, and no kit thread runs, so the host is
+    // serviced only by ServiceNow on the caller's thread.
+    struct Replay {
+        uint64_t secret[2] = {0, 0};
+        // Milliseconds, advanced by the caller; it outlives the peer.
+        const uint64_t* clockMs = nullptr;
+    };
+    explicit EnetPeer(const Replay& replay, uint64_t helloTimeoutMs = kHelloTimeoutMs);
     ~EnetPeer() override;
 
     bool Startup(unsigned maxSystems, int threadSleepMs, uint16_t localPort) override;
     void Shutdown(unsigned blockMs) override;
-    bool IsActive() const override { return m_Host != nullptr; }
+    bool IsActive() const override;
     bool Connect(const std::string& host, uint16_t port, const char* password, int passwordLength,
                  unsigned attempts = 12, unsigned intervalMs = 500) override;
     bool IsConnected(const SystemAddress& address) const override;
@@ -216,6 +225,10 @@ private:
     // Round trips measured by the tokens of connects just let through, for their handshakes.
     std::map<SystemAddress, uint64_t> m_VerifiedTrips;
     uint64_t m_Secret[2] = {0, 0};
+    // Set for a replayed peer: its clock, and no service thread.
+    const uint64_t* m_ReplayClock = nullptr;
+    // Made by the replay constructor: no service thread, the caller services.
+    bool m_Replays = false;
     std::atomic<uint64_t> m_Challenges{0};
     size_t m_SlotsAllocated = 0;
     size_t m_BaseSlots = 0;

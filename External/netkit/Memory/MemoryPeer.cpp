@@ -276,6 +276,7 @@ void MemoryPeer::Deliver(const MemoryDatagram& datagram) {
                                  (datagram.bytes[0] == NoFreeIncomingConnections ||
                                   datagram.bytes[0] == ConnectionAttemptFailed);
             m_Connections.erase(found);
+            if (refused) DropUnreadAccept(m_Received, datagram.from);
             QueueNotice(refused ? datagram.bytes[0] : static_cast<uint8_t>(DisconnectionNotification), datagram.from);
             return;
         }

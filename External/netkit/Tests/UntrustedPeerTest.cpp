@@ -386,6 +386,30 @@ TYPED_TEST(UntrustedPeerTest, ALinkRefusedBeforeItJoinedHearsWhy) {
     }
 }
 
+// A player that had not yet read its accept when its link was refused hears only the refusal:
+// read first, the accept would have it send its join into a link that is gone.
+TYPED_TEST(UntrustedPeerTest, AnUnreadAcceptGoesWithALinkRefusedBeforeItJoined) {
+    auto server = this->Peer(2);
+    server->SetJoinAdmission(131, 2);
+    auto player = this->Peer(0);
+    ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    ASSERT_TRUE(WaitFor(this->kit, *server, NewIncomingConnection, kPeerBudgetMs, this->log));
+    // The player's kit has taken the accept, and then the refusal, before the player reads.
+    const SystemAddress serverAddress = MakeAddress("127.0.0.1", PortOf(*server));
+    for (unsigned waited = 0; waited < kPeerBudgetMs && !player->IsConnected(serverAddress); waited += 5) {
+        this->kit.Advance(5);
+    }
+    ASSERT_TRUE(player->IsConnected(serverAddress));
+    server->RefuseConnection(MakeAddress("127.0.0.1", PortOf(*player)), NoFreeIncomingConnections);
+    for (unsigned waited = 0; waited < kPeerBudgetMs && player->IsConnected(serverAddress); waited += 5) {
+        this->kit.Advance(5);
+    }
+    ASSERT_FALSE(player->IsConnected(serverAddress));
+    this->log.clear();
+    EXPECT_TRUE(WaitFor(this->kit, *player, NoFreeIncomingConnections, kPeerBudgetMs, this->log));
+    EXPECT_FALSE(this->Heard(ConnectionRequestAccepted));
+}
+
 // Several players behind one address (one machine, or one NAT) joining at once all come in
 // while the server has room: the per-host cap weighs only when a place is needed.
 TYPED_TEST(UntrustedPeerTest, PlayersBehindOneAddressAllJoinAServerWithRoom) {

@@ -6,7 +6,10 @@ using OrvexEngine;
 // ("served"), or one that only asks a master server for its host list twice ("lister"), as
 // netgame.txt in its working folder says; a server may use a relay proxy or a NAT facilitator.
 // Whoever runs the players steers them with files put beside them: "destroy" makes the
-// client take its cube away, "quit" ends the player.
+// client take its cube away, "quit" ends the player. With "loading 1" a player holds its
+// message queue from its start, as a level load does, until a "resume" file is there; a
+// server with "raise N" takes N players, raised after it started; "informational 1" shows the
+// engine's informational network lines (a client's accept among them).
 public class NetGame : MonoBehaviour
 {
     public static string role = "";
@@ -24,6 +27,8 @@ public class NetGame : MonoBehaviour
     GameObject prefab;
     GameObject cube;
     bool destroyAsked;
+    bool loading;
+    int raise;
 
     public static void Log(string text) { Debug.Log("NetGame " + role + ": " + text); }
 
@@ -49,6 +54,9 @@ public class NetGame : MonoBehaviour
             else if (key == "master" && !int.TryParse(value, out masterPort)) Debug.LogError("NetGame: the master server port '" + value + "' is no number");
             else if (key == "facilitator" && !int.TryParse(value, out facilitatorPort)) Debug.LogError("NetGame: the facilitator port '" + value + "' is no number");
             else if (key == "connections" && !int.TryParse(value, out connections)) Debug.LogError("NetGame: the connections '" + value + "' is no number");
+            else if (key == "loading") loading = value == "1";
+            else if (key == "informational" && value == "1") Network.logLevel = NetworkLogLevel.Informational;
+            else if (key == "raise" && !int.TryParse(value, out raise)) Debug.LogError("NetGame: the raised maximum '" + value + "' is no number");
             else if (key == "password") password = value;
         }
     }
@@ -69,7 +77,14 @@ public class NetGame : MonoBehaviour
                 Network.natFacilitatorIP = "127.0.0.1";
                 Network.natFacilitatorPort = facilitatorPort;
             }
-            Log("serving on port " + port + " result " + Network.InitializeServer(connections, port, facilitatorPort > 0));
+            int served = Network.InitializeServer(connections, port, facilitatorPort > 0);
+            Log("serving on port " + port + " result " + served);
+            // A server that did not start has no maximum to raise.
+            if (raise > 0 && served == 0)
+            {
+                Network.maxConnections = raise;
+                Log("raised the maximum connections to " + Network.maxConnections);
+            }
             if (masterPort > 0)
             {
                 MasterServer.ipAddress = "127.0.0.1";
@@ -98,6 +113,12 @@ public class NetGame : MonoBehaviour
         {
             Debug.LogError("NetGame: the role '" + role + "' is none of server, client, late, refused, served and lister");
             Application.Quit();
+        }
+        // Held before a frame reads anything: the server's links and this client's accept wait.
+        if (loading)
+        {
+            Network.isMessageQueueRunning = false;
+            Log("message queue held");
         }
     }
 
@@ -140,6 +161,12 @@ public class NetGame : MonoBehaviour
             Application.Quit();
             enabled = false;
             return;
+        }
+        if (loading && File.Exists("resume"))
+        {
+            loading = false;
+            Network.isMessageQueueRunning = true;
+            Log("message queue running");
         }
         if (joinNext)
         {

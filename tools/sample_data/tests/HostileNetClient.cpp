@@ -20,6 +20,17 @@
 //        behind one address join at the same moment, a link that never joins is closed at the
 //        join time, and a link that never joined gives way to a new one when every place is
 //        taken; prints what each heard ("closed with" the disconnect's data).
+//    or: hostile_net_client givenway <server port> <password> <links> <quit file>, against a
+//        loading server (its queue held): that many links whose joins wait unread take every
+//        place but one for links that have not joined, and a link that only said hello the
+//        last; prints what that link heard once another connect came, then brings a newcomer
+//        (so that a player which connected meanwhile gives way) and services every link until
+//        the quit file is there.
+//    or: hostile_net_client unread <server port> <password> <quit file>, against a loading
+//        server: a link whose join is malformed waits unread in its queue; services it until
+//        the quit file is there and prints what it heard.
+//    or: hostile_net_client many <server port> <password> <players>, that many players join
+//        one after another from two links a host; prints how many joined.
 //    or: hostile_net_client siege <server port> <password> <tries>, a measured run: three other
 //        loopback hosts keep opening quiet, speaking and half-open links and 1,000 connect
 //        datagrams a second come from forged loopback sources, while an honest player joins and
@@ -751,6 +762,96 @@ int RunCrowd(int port, const std::string& password) {
     return 0;
 }
 
+// Services the links until the file is there, at most five minutes.
+void ServiceUntil(const std::string& file, std::vector<Link>& links) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!std::ifstream(file).good() && std::chrono::steady_clock::now() < end) {
+        for (Link& link : links) Pump(link, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// A link from `from` past its hello, its join sent and taken by the server's kit; false when
+// the link was refused.
+bool OpenWithJoin(Link& link, int port, const std::string& password, const char* from, const BitStream& join,
+                  std::vector<Link>& alive) {
+    if (!Open(link, port, password, true, nullptr, from)) return false;
+    Send(link, join);
+    Drain(link, 30);
+    for (Link& other : alive) Pump(other, 1);
+    return link.peer != nullptr;
+}
+
+BitStream JoinFrame(bool wellFormed) {
+    BitStream join;
+    join.WriteU8(131);
+    if (wellFormed) join.WriteU32(1);
+    return join;
+}
+
+int RunGivenWay(int port, const std::string& password, int count, const std::string& quitFile) {
+    std::vector<Link> links;
+    int taken = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string from = "127.0.0." + std::to_string(40 + i / 2);
+        links.emplace_back();
+        taken += OpenWithJoin(links.back(), port, password, from.c_str(), JoinFrame(true), links) ? 1 : 0;
+    }
+    Link& idle = links.emplace_back();
+    const bool idleAccepted = Open(idle, port, password, true, nullptr, "127.0.0.60");
+    std::printf("hostile: givenway %d of %d joins wait unread, the idle link %s; every place taken\n", taken, count,
+                idleAccepted ? "was accepted" : "was refused");
+    std::fflush(stdout);
+    // The next connect (the loading player's) needs the idle link's place; a run that ends
+    // first says so with the quit file.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (links.back().peer != nullptr && std::chrono::steady_clock::now() < end && !std::ifstream(quitFile).good()) {
+        for (Link& link : links) Pump(link, 2);
+    }
+    std::printf("hostile: givenway the idle link was closed with %d\n", static_cast<int>(links.back().closedWith));
+    std::fflush(stdout);
+    Link& newcomer = links.emplace_back();
+    const bool admitted = Open(newcomer, port, password, true, nullptr, "127.0.0.61");
+    std::printf("hostile: givenway a newcomer %s\n", admitted ? "was accepted" : "was refused");
+    std::fflush(stdout);
+    ServiceUntil(quitFile, links);
+    for (Link& link : links) Close(link);
+    std::printf("hostile: givenway done\n");
+    return taken == count && idleAccepted && admitted ? 0 : 1;
+}
+
+int RunUnreadJoin(int port, const std::string& password, const std::string& quitFile) {
+    std::vector<Link> links(1);
+    const bool waiting = OpenWithJoin(links.front(), port, password, "127.0.0.62", JoinFrame(false), links);
+    std::printf("hostile: unread a malformed join %s\n", waiting ? "waits in the server's queue" : "was refused");
+    std::fflush(stdout);
+    ServiceUntil(quitFile, links);
+    // Read once the load is over: it is refused then.
+    for (int tries = 0; tries < 300 && links.front().peer != nullptr; ++tries) Pump(links.front(), 100);
+    std::printf("hostile: unread the link with the malformed join was closed with %d\n",
+                static_cast<int>(links.front().closedWith));
+    Close(links.front());
+    std::printf("hostile: unread done\n");
+    return waiting ? 0 : 1;
+}
+
+int RunManyPlayers(int port, const std::string& password, int count) {
+    std::vector<Link> links;
+    links.reserve(static_cast<size_t>(count));
+    int joined = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string from = "127.0.0." + std::to_string(70 + i / 2);
+        links.emplace_back();
+        if (Open(links.back(), port, password, true, nullptr, from.c_str()) && JoinAsPlayer(links.back(), &links) != 0) {
+            ++joined;
+        }
+    }
+    std::printf("hostile: many %d of %d players joined\n", joined, count);
+    std::fflush(stdout);
+    for (Link& link : links) Close(link);
+    return joined == count ? 0 : 1;
+}
+
 // A UDP relay on 127.0.0.1 for one client at a time: what the client sends to its port goes on
 // to the server from a port of the relay's, and back, each datagram held `delayMs` and dropped
 // with the chance `dropPercent` by a seeded generator, so that a run is reproducible in what
@@ -993,6 +1094,15 @@ int RunSiege(int port, const std::string& password, int tries, bool relayed) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "crowd" && enet_initialize() == 0) {
         return RunCrowd(std::atoi(argv[2]), argv[3]);
+    }
+    if (argc == 6 && std::string(argv[1]) == "givenway" && enet_initialize() == 0) {
+        return RunGivenWay(std::atoi(argv[2]), argv[3], std::atoi(argv[4]), argv[5]);
+    }
+    if (argc == 5 && std::string(argv[1]) == "unread" && enet_initialize() == 0) {
+        return RunUnreadJoin(std::atoi(argv[2]), argv[3], argv[4]);
+    }
+    if (argc == 5 && std::string(argv[1]) == "many" && enet_initialize() == 0) {
+        return RunManyPlayers(std::atoi(argv[2]), argv[3], std::atoi(argv[4]));
     }
     if ((argc == 5 || argc == 6) && std::string(argv[1]) == "siege" && enet_initialize() == 0) {
         return RunSiege(std::atoi(argv[2]), argv[3], std::atoi(argv[4]), argc == 6 && std::string(argv[5]) == "relayed");

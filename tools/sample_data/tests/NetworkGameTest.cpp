@@ -905,6 +905,138 @@ TEST_F(CrowdedNetworkGame, TheServerExitsCleanly) {
     EXPECT_EQ(0u, CountOf(s_Server.Console(), "not in the connected player list")) << Consoles();
 }
 
+// Waits until the player's console holds one of the texts; the one it holds, or "" when the
+// player ends first or the time runs out.
+std::string WaitForOneOf(Player& player, const std::vector<std::string>& texts, int seconds = kWaitSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const bool ended = Exited(player);
+        const std::string console = player.Console();
+        for (const std::string& text : texts) {
+            if (console.find(text) != std::string::npos) return text;
+        }
+        if (ended) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+// The raw peer's command line against a server port, its output written to a file of the run;
+// a peer that hangs is ended after two minutes (status 124 or 137 from the bound).
+int RunRawPeer(const std::string& arguments, const std::string& outputName, std::string& output) {
+    const std::string path = std::string(kRunDir) + "/" + outputName;
+    const int status = std::system(
+        ("timeout -k 10 120 '" HOSTILE_CLIENT_PROGRAM "' " + arguments + " > " + path + " 2>&1").c_str());
+    output = ReadFile(path);
+    return status;
+}
+
+void Quit(Player& player) {
+    if (player.pid <= 0 || Exited(player)) return;
+    Touch(player, "quit");
+    WaitForExit(player);
+}
+
+// Ends the player, the raw peer (by its quit file) and the server; their consoles, to show on a
+// failure.
+std::string EndLoadingRun(Player& player, Player& raw, Player& server) {
+    Quit(player);
+    Touch(raw, "quit");
+    WaitForExit(raw);
+    Quit(server);
+    return "---- raw\n" + raw.Console() + "---- player\n" + player.Console() + "---- server\n" + server.Console();
+}
+
+// A server loading a level (its queue held, so no join time runs) with every place for links
+// that have not joined taken: by links whose joins wait unread, and by one idle link. A
+// player that connects while loading itself (it has not sent its join) takes the idle link's
+// place; a newcomer then takes the player's. Each link closed so hears that there was no place
+// (18), not that a server it never joined went away.
+TEST(LoadingNetworkGame, APlayerThatGivesWayHearsARefusal) {
+    const int port = FreeUdpPort();
+    ASSERT_GT(port, 0);
+    Player server = Start("loading-server", "server", port, kPassword, 0, "connections 1\nloading 1\n");
+    ASSERT_TRUE(WaitFor(server, "NetGame server: message queue held")) << server.Console();
+    // One player's place and the eight the engine keeps for links that have not joined, less
+    // the idle link's.
+    Player raw = StartRawPeer("givenway", {"givenway", std::to_string(port), kPassword, "8",
+                                           std::string(kRunDir) + "/givenway/quit"});
+    const bool filled = WaitFor(raw, "every place taken");
+    Player player = Start("loading-player", "late", port, kPassword, 0, "loading 1\n");
+    const bool idleGaveWay = filled && WaitFor(raw, "hostile: givenway the idle link was closed with");
+    const bool newcomer = idleGaveWay && WaitFor(raw, "hostile: givenway a newcomer");
+    if (newcomer) Touch(player, "resume");
+    const std::string heard =
+        newcomer ? WaitForOneOf(player, {"NetGame late: OnFailedToConnect", "NetGame late: OnDisconnectedFromServer",
+                                         "NetGame late: OnConnectedToServer"})
+                 : "";
+    const std::string all = EndLoadingRun(player, raw, server);
+    EXPECT_NE("", LinesWith(raw.Console(), "hostile: givenway 8 of 8 joins wait unread, the idle link was accepted"))
+        << all;
+    EXPECT_EQ(1u, CountOf(raw.Console(), "hostile: givenway the idle link was closed with 2\n")) << all;
+    EXPECT_NE("", LinesWith(raw.Console(), "hostile: givenway a newcomer was accepted")) << all;
+    EXPECT_EQ("NetGame late: OnFailedToConnect", heard) << all;
+    EXPECT_EQ(1u, CountOf(player.Console(), "NetGame late: OnFailedToConnect 18")) << all;
+    EXPECT_EQ(0u, CountOf(player.Console(), "OnDisconnectedFromServer")) << all;
+    // The accept it had not read went with the link: it never sends a join into a closed one.
+    EXPECT_EQ(0u, CountOf(player.Console(), "Failed to send the connect request")) << all;
+    // Both closes were the kit's give-way: the join time never ran while the server loaded.
+    EXPECT_EQ(2u, CountOf(server.Console(), "a new link needed its place and it had not joined")) << all;
+    EXPECT_EQ(0u, CountOf(server.Console(), "did not join within")) << all;
+    EXPECT_EQ(0, raw.status) << all;
+    EXPECT_EQ(0, server.status) << all;
+    EXPECT_EQ("", SanitizerLines(server.Console())) << all;
+    EXPECT_EQ("", SanitizerLines(player.Console())) << all;
+}
+
+// A join that waits unread while the server loads is no player's yet: a server of one with a
+// malformed join in its queue still takes an honest player's hello, and once the load is over
+// the malformed join is refused and the honest player plays.
+TEST(LoadingNetworkGame, AnUnreadJoinTakesNoPlayersPlace) {
+    const int port = FreeUdpPort();
+    ASSERT_GT(port, 0);
+    Player server = Start("unread-server", "server", port, kPassword, 0, "connections 1\nloading 1\n");
+    ASSERT_TRUE(WaitFor(server, "NetGame server: message queue held")) << server.Console();
+    Player raw = StartRawPeer("unread", {"unread", std::to_string(port), kPassword, std::string(kRunDir) + "/unread/quit"});
+    const bool waiting = WaitFor(raw, "hostile: unread a malformed join waits in the server's queue");
+    Player player = Start("unread-player", "late", port, kPassword, 0, "informational 1\n");
+    // Its hello answered by the kit while the server loads, or refused.
+    const std::string answered =
+        waiting ? WaitForOneOf(player, {"Connected to 127.0.0.1", "NetGame late: OnFailedToConnect"}) : "";
+    Touch(server, "resume");
+    const std::string joined = answered == "Connected to 127.0.0.1"
+                                   ? WaitForOneOf(player, {"NetGame late: OnConnectedToServer", "NetGame late: OnFailed"})
+                                   : "";
+    const std::string all = EndLoadingRun(player, raw, server);
+    EXPECT_EQ("Connected to 127.0.0.1", answered) << all;
+    EXPECT_EQ("NetGame late: OnConnectedToServer", joined) << all;
+    EXPECT_EQ(0u, CountOf(player.Console(), "OnFailedToConnect")) << all;
+    EXPECT_EQ(1u, CountOf(server.Console(), "NetGame server: OnPlayerConnected 1 from 127.0.0.1 port")) << all;
+    EXPECT_NE("", LinesWith(server.Console(), "Malformed connect request from 127.0.0.62:")) << all;
+    EXPECT_EQ(1u, CountOf(raw.Console(), "hostile: unread the link with the malformed join was closed with 3\n"))
+        << all;
+    EXPECT_EQ(0, raw.status) << all;
+    EXPECT_EQ(0, server.status) << all;
+    EXPECT_EQ("", SanitizerLines(server.Console())) << all;
+}
+
+// A server that started taking no players and raised its maximum to twelve takes all twelve:
+// more links than its peer was started for.
+TEST(RaisedNetworkGame, RaisingTheMaximumAfterStartLetsThatManyMorePlayersJoin) {
+    const int port = FreeUdpPort();
+    ASSERT_GT(port, 0);
+    Player server = Start("raised-server", "server", port, kPassword, 0, "connections 0\nraise 12\n");
+    ASSERT_TRUE(WaitFor(server, "NetGame server: raised the maximum connections to 12")) << server.Console();
+    std::string output;
+    const int status = RunRawPeer("many " + std::to_string(port) + " " + kPassword + " 12", "raised.txt", output);
+    Quit(server);
+    EXPECT_EQ(0, status) << output;
+    EXPECT_NE(std::string::npos, output.find("hostile: many 12 of 12 players joined")) << output << server.Console();
+    EXPECT_EQ(1u, CountOf(server.Console(), "NetGame server: OnPlayerConnected 12 ")) << server.Console();
+    EXPECT_EQ(0, server.status) << server.Console();
+    EXPECT_EQ("", SanitizerLines(server.Console())) << server.Console();
+}
+
 }  // namespace
 
 // A measured run, not part of the suite (its figure is a time): a server of four against three
