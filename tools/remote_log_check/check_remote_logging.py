@@ -62,7 +62,7 @@ OWN_LINES = {
     "Runtime/Network/MasterServerMessages.cpp": set(),
     "Runtime/Network/NetworkRPCPacking.cpp": {"CheckAndWriteArguments", "PackRPC", "ReportOwnCallFailure"},
     "External/netkit/NetPeer.cpp": {"NetPeer::WriteRemoteLines"},
-    "External/netkit/Enet/EnetPeer.cpp": {"EnetPeer::Startup", "EnetPeer::SetMaximumIncomingConnections"},
+    "External/netkit/Enet/EnetPeer.cpp": {"EnetPeer::EnetPeer", "EnetPeer::Startup", "EnetPeer::SetMaximumIncomingConnections"},
     "External/netkit/Memory/MemoryPeer.cpp": set(),
     "External/netkit/Plugins/PunchthroughClient.cpp": {"PunchthroughClient::OpenNAT"},
     "External/netkit/Plugins/DatabaseTable.cpp": set(),

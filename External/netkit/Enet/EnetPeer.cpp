@@ -229,7 +229,7 @@ EnetPeer::EnetPeer(const Replay& replay, uint64_t helloTimeoutMs) : EnetPeer(hel
     // Without the caller's clock the peer still runs no thread; its time is the wall's.
     assert(replay.clockMs != nullptr);
     if (replay.clockMs == nullptr) {
-        LogKitError("a replaying peer was given no clock");
+        LogOwnKitError("a replaying peer was given no clock");
     }
 }
 
