@@ -389,6 +389,7 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     }
     SerializedFile* file = new SerializedFile();
     record.file = file;
+    file->SetNameForReads(pathName);
     if (!file->InitializeRead(realPath, record.images, kCacheBlockSize, m_BlockBudget, options, 0)) {
         CloseFile(fileIndex);
         // Reported once: every frame's lookups would read and report the same damage again.
@@ -478,6 +479,7 @@ void PersistentManager::BuildFileIndexTables(int fileIndex) {
 bool PersistentManager::RegisterStream(int fileIndex, SerializedFile* file, const std::string& pathName) {
     FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
     record.file = file;
+    file->SetNameForReads(FileIndexToPathName(fileIndex));
     record.fromStream = true;
     ++record.generation;
     {
