@@ -280,7 +280,7 @@ Object* ObjectFromInstanceIdLocked(InstanceID id) {
         return gPersistentSource->LoadObject(id);
     }
     Object* live = Object::LookupObjectByIdLocked(id);
-    if (live || id == 0 || !gPersistentSource) {
+    if (id == 0 || !gPersistentSource || (live && !gPersistentSource->IsObjectBeingRead(id))) {
         return live;
     }
     return gPersistentSource->ReadObjectOffMainThread(id);

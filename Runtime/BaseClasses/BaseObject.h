@@ -47,6 +47,9 @@ public:
     virtual Object* LoadObject(InstanceID id) = 0;
     // Any other thread: the same, for an object the map does not hold yet.
     virtual Object* ReadObjectOffMainThread(InstanceID id) = 0;
+    // A live object that another thread is still reading: not to be taken from the map as
+    // it is, ReadObjectOffMainThread waits for it.
+    virtual bool IsObjectBeingRead(InstanceID) { return false; }
     virtual bool IsInstanceIDLoadable(InstanceID id) = 0;
     // Drops the id's file record; mode 1 when the object itself is being deleted.
     virtual void DetachFromFile(InstanceID id, int mode) = 0;

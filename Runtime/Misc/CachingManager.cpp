@@ -6,6 +6,7 @@
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -18,11 +19,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,11 +104,6 @@ uint32_t CachingManager::Now() { return static_cast<uint32_t>(time(nullptr)); }
 
 namespace {
 
-Mutex& EntriesInUseLock() {
-    static Mutex lock;
-    return lock;
-}
-
 std::map<std::string, int>& EntriesInUse() {
     static std::map<std::string, int> entries;
     return entries;
@@ -113,15 +111,20 @@ std::map<std::string, int>& EntriesInUse() {
 
 }  // namespace
 
+Mutex& CachingManager::EntriesInUseLock() {
+    static Mutex lock;
+    return lock;
+}
+
 void CachingManager::TakeEntryInUse(const std::string& entryFolder) {
-    // Resolved as the cache's index and deleters resolve theirs.
-    const std::string resolved = MakeAbsolutePath(entryFolder);
+    // Normalised as IsInUse normalises the index's folders: one place, however spelt.
+    const std::string resolved = NormalizedAbsolutePath(entryFolder);
     Mutex::AutoLock lock(EntriesInUseLock());
     ++EntriesInUse()[resolved];
 }
 
 void CachingManager::GiveBackEntryInUse(const std::string& entryFolder) {
-    const std::string resolved = MakeAbsolutePath(entryFolder);
+    const std::string resolved = NormalizedAbsolutePath(entryFolder);
     Mutex::AutoLock lock(EntriesInUseLock());
     auto entry = EntriesInUse().find(resolved);
     if (entry != EntriesInUse().end() && --entry->second <= 0) {
@@ -130,8 +133,8 @@ void CachingManager::GiveBackEntryInUse(const std::string& entryFolder) {
 }
 
 bool CachingManager::IsInUse(const std::string& folder) {
-    const std::string resolved = MakeAbsolutePath(folder);
-    const std::string inside = resolved + "/";
+    const std::string resolved = NormalizedAbsolutePath(folder);
+    const std::string inside = resolved == "/" ? resolved : resolved + "/";
     Mutex::AutoLock lock(EntriesInUseLock());
     if (EntriesInUse().count(resolved) != 0) {
         return true;
@@ -459,13 +462,34 @@ bool CachingManager::CleanNamedCache(const std::string& name) {
     if (folder.empty() || IsFileLocked(folder)) {
         return false;
     }
-    if (IsInUse(folder)) {
-        WarningString(FormatString("The cache '%s' is not cleaned: a loaded asset bundle reads from it", name.c_str()));
-        return false;
+    std::string aside;
+    {
+        // Checked and moved under the lock a bundle takes an entry under: no bundle starts
+        // reading an entry between the two.
+        Mutex::AutoLock inUse(EntriesInUseLock());
+        if (IsInUse(folder)) {
+            WarningString(
+                FormatString("The cache '%s' is not cleaned: a loaded asset bundle reads from it", name.c_str()));
+            return false;
+        }
+        aside = GetTempFolder();
+        if (aside.empty()) {
+            ErrorString(FormatString("Could not clean the cache '%s': no temporary folder", name.c_str()));
+            return false;
+        }
+        if (std::rename(folder.c_str(), aside.c_str()) != 0) {
+            const int error = errno;
+            rmdir(aside.c_str());
+            if (error != ENOENT) {
+                ErrorString(FormatString("Could not clean the cache '%s': %s", name.c_str(), strerror(error)));
+            }
+            return false;
+        }
     }
     m_CacheList.clear();
     m_CacheListBuilt = false;
-    return DeleteRecursively(folder);
+    // Deleted outside the lock: registering a cached bundle need not wait for it.
+    return DeleteRecursively(aside);
 }
 
 void CachingManager::BuildIndex() {

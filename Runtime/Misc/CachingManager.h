@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Mutex;
+
 class DownloadCache;
 class AsyncCachedOrvexWebStream;
 
@@ -86,8 +88,11 @@ public:
     // registered, given back as it is unregistered. Nothing of the cache deletes one in use.
     static void TakeEntryInUse(const std::string& entryFolder);
     static void GiveBackEntryInUse(const std::string& entryFolder);
-    // Whether the folder is, or holds, an entry in use.
+    // Whether the folder is, or holds, an entry in use; any spelling of it.
     static bool IsInUse(const std::string& folder);
+    // Taken by TakeEntryInUse; whoever moves or deletes an entry holds it from the IsInUse
+    // check until the entry has left its place. Recursive.
+    static Mutex& EntriesInUseLock();
 
 private:
     void CleanExpiredCaches();

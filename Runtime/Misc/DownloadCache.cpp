@@ -2,6 +2,7 @@
 
 #include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/CachingManager.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -208,6 +209,8 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
     if (!IsListedFolder(path, entry)) {
         return kUnlisted;
     }
+    // Held until the entry is taken aside: no bundle takes it between the check and the move.
+    Mutex::AutoLock inUse(CachingManager::EntriesInUseLock());
     if (IsFileLocked(JoinPath(path, "__lock")) || CachingManager::IsInUse(path)) {
         return kKept;
     }

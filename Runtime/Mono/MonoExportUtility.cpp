@@ -327,8 +327,9 @@ MonoObject* ScriptingWrapperForInstanceID(InstanceID id, bool threaded) {
         return GetScriptingObject(ResolveInstanceIDAs(id, Object::GetClassIDStatic()));
     }
     Object* object = Object::LookupObjectByIdLocked(id);
-    if (object == nullptr && GetPersistentObjectSource() != nullptr) {
-        object = GetPersistentObjectSource()->ReadObjectOffMainThread(id);
+    PersistentObjectSource* source = GetPersistentObjectSource();
+    if (source != nullptr && (object == nullptr || source->IsObjectBeingRead(id))) {
+        object = source->ReadObjectOffMainThread(id);
     }
     return GetScriptingObject(object);
 }

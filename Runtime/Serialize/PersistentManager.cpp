@@ -131,6 +131,42 @@ private:
     int m_FileIndex;
 };
 
+// Marks an object LoadObject reads on this thread, from before its creation until it is
+// woken or dropped. A nested LoadObject of the same id on this thread leaves the outer mark.
+class PersistentManager::DirectReadScope {
+public:
+    DirectReadScope(PersistentManager& manager, InstanceID id) : m_Manager(manager), m_ID(id) {
+        std::lock_guard<std::mutex> lock(m_Manager.m_DirectReadsLock);
+        DirectRead read;
+        read.reader = Thread::GetCurrentThreadID();
+        m_Owner = m_Manager.m_DirectReads.emplace(id, read).second;
+        if (m_Owner) m_Manager.m_DirectReadCount.fetch_add(1, std::memory_order_acq_rel);
+    }
+    ~DirectReadScope() {
+        if (!m_Owner) {
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_Manager.m_DirectReadsLock);
+            m_Manager.m_DirectReads.erase(m_ID);
+            m_Manager.m_DirectReadCount.fetch_sub(1, std::memory_order_acq_rel);
+        }
+        m_Manager.SignalReady();
+    }
+    bool HandedOut() const {
+        std::lock_guard<std::mutex> lock(m_Manager.m_DirectReadsLock);
+        auto found = m_Manager.m_DirectReads.find(m_ID);
+        return found != m_Manager.m_DirectReads.end() && found->second.handedOut;
+    }
+    DirectReadScope(const DirectReadScope&) = delete;
+    DirectReadScope& operator=(const DirectReadScope&) = delete;
+
+private:
+    PersistentManager& m_Manager;
+    InstanceID m_ID;
+    bool m_Owner = false;
+};
+
 int PersistentManager::ActiveFile() const {
     const ActiveRead* read = InnermostReadOf(this);
     return read == nullptr || InnermostReadEnded() ? -1 : read->fileIndex;
@@ -353,6 +389,7 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     }
     SerializedFile* file = new SerializedFile();
     record.file = file;
+    file->SetNameForReads(pathName);
     if (!file->InitializeRead(realPath, record.images, kCacheBlockSize, m_BlockBudget, options, 0)) {
         CloseFile(fileIndex);
         // Reported once: every frame's lookups would read and report the same damage again.
@@ -442,6 +479,7 @@ void PersistentManager::BuildFileIndexTables(int fileIndex) {
 bool PersistentManager::RegisterStream(int fileIndex, SerializedFile* file, const std::string& pathName) {
     FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
     record.file = file;
+    file->SetNameForReads(FileIndexToPathName(fileIndex));
     record.fromStream = true;
     ++record.generation;
     {
@@ -780,13 +818,21 @@ Object* PersistentManager::LoadObject(InstanceID id) {
     }
     Object* object = nullptr;
     const uint32_t generation = GenerationOf(identifier.serializedFileIndex);
+    // The object is in the map from its creation on: until it is whole and woken, or dropped,
+    // other threads that ask for it wait.
+    DirectReadScope reading(*this, id);
     {
         ActiveReadScope active(*this, identifier.serializedFileIndex);
         file->ReadObject(identifier.pathID, id, kCreateObjectDefault, true, nullptr, nullptr, &object);
     }
     // Its file closed while a nested wait lent the lock: what was read is not the file's object.
     if (object != nullptr && GenerationOf(identifier.serializedFileIndex) != generation) {
-        Object::DeleteObjectLocked(object);
+        if (reading.HandedOut()) {
+            // A thread that could not wait holds it: it stays, unwoken.
+            ErrorString("An object was read while its file was closed; it stays unwoken");
+        } else {
+            Object::DeleteObjectLocked(object);
+        }
         return nullptr;
     }
     if (object != nullptr) {
@@ -889,6 +935,10 @@ void PersistentManager::CompleteIntegrationEntry(IntegrationEntry& entry, const 
     // Last, and one store: the main thread reads nothing of an entry before it sees it ready,
     // and every path that sees it ready may take it.
     entry.state.store(IntegrationEntry::kReady, std::memory_order_release);
+    SignalReady();
+}
+
+void PersistentManager::SignalReady() {
     {
         std::lock_guard<std::mutex> ready(m_ReadyMutex);
         ++m_ReadyEvents;
@@ -913,8 +963,31 @@ bool PersistentManager::AnyEntryBusyLocked() const {
 bool PersistentManager::IsBeingReadElsewhere(InstanceID id) {
     Mutex::AutoLock lock(m_IntegrationLock);
     const IntegrationEntry* entry = FindEntryLocked(id);
-    return entry != nullptr && entry->state.load(std::memory_order_acquire) != IntegrationEntry::kReady &&
-           !Thread::IsCurrentThread(entry->reader);
+    if (entry != nullptr && entry->state.load(std::memory_order_acquire) != IntegrationEntry::kReady &&
+        !Thread::IsCurrentThread(entry->reader)) {
+        return true;
+    }
+    // A thread whose own entry is unready might be what that read waits for: it does not wait.
+    return IsObjectBeingRead(id) && !ReadsAnEntryLocked();
+}
+
+bool PersistentManager::ReadsAnEntryLocked() const {
+    for (const IntegrationEntry& entry : m_IntegrationQueue) {
+        if (Thread::IsCurrentThread(entry.reader) &&
+            entry.state.load(std::memory_order_acquire) != IntegrationEntry::kReady) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PersistentManager::IsObjectBeingRead(InstanceID id) {
+    if (m_DirectReadCount.load(std::memory_order_acquire) == 0) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_DirectReadsLock);
+    auto direct = m_DirectReads.find(id);
+    return direct != m_DirectReads.end() && !Thread::IsCurrentThread(direct->second.reader);
 }
 
 void PersistentManager::WaitUntilReadyElsewhere(InstanceID id) {
@@ -1035,6 +1108,11 @@ Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
     }
     // The main thread may have integrated it while this thread waited.
     if (Object* live = Object::LookupObjectByIdLocked(id)) {
+        std::lock_guard<std::mutex> lock(m_DirectReadsLock);
+        auto direct = m_DirectReads.find(id);
+        if (direct != m_DirectReads.end() && !Thread::IsCurrentThread(direct->second.reader)) {
+            direct->second.handedOut = true;
+        }
         return live;
     }
     StoredObjectId identifier;

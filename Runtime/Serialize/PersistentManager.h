@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -114,6 +115,7 @@ public:
 
     // Threaded loading.
     Object* ReadObjectOffMainThread(InstanceID id) override;
+    bool IsObjectBeingRead(InstanceID id) override;
     void LoadObjectsOnLoadingThread(const InstanceID* ids, int count, ThreadedLoadProgress* progress);
     void LoadFileObjectsInBackground(const std::string& pathName, const int32_t* pathIDs, InstanceID* instanceIDs,
                                      int count, bool preallocate, ThreadedLoadProgress* progress);
@@ -222,8 +224,22 @@ private:
     // Waits, holding no lock of this manager, until the id has no entry that another thread
     // is reading or waking.
     void WaitUntilReadyElsewhere(InstanceID id);
-    // Whether another thread is reading or waking the id's entry.
+    // Whether another thread is reading or waking the id's entry, or reading it through
+    // LoadObject (that object is in the map before it is whole).
     bool IsBeingReadElsewhere(InstanceID id);
+    // This thread reads or wakes an entry not yet ready: another thread may be waiting for it,
+    // so this one waits for nobody's read in turn.
+    bool ReadsAnEntryLocked() const;
+    // Wakes every thread waiting for an entry or a LoadObject read to finish.
+    void SignalReady();
+    // An object LoadObject is reading on the thread named: in the map, not yet whole.
+    struct DirectRead {
+        ThreadID reader = ThreadID();
+        // Handed to a thread that could not wait for it: if its file closes mid-read it is
+        // kept, unwoken, not deleted.
+        bool handedOut = false;
+    };
+    class DirectReadScope;
     // Ends the queued objects of a closed file, or of one whose ids are forgotten: ready ones
     // are deleted now, the others once their reader is done with them. Main lock held.
     void EndQueuedObjectsOfFile(int fileIndex);
@@ -272,6 +288,11 @@ private:
     MemoryPool m_EntryPool;
     std::list<IntegrationEntry, MemoryPoolAllocator<IntegrationEntry> > m_IntegrationQueue;
     std::set<InstanceID> m_OnDemand;
+    // Under its own lock, under which no other lock is taken (a look-up holding the object
+    // map's asks for it); the count is read without it.
+    mutable std::mutex m_DirectReadsLock;
+    std::map<InstanceID, DirectRead> m_DirectReads;
+    std::atomic<int> m_DirectReadCount{0};
 };
 
 PersistentManager* GetPersistentManager();

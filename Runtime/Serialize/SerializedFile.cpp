@@ -324,8 +324,21 @@ SerializedType* SerializedFile::ChooseType(const ObjectEntry& entry, Object& obj
 }
 
 namespace {
+
 thread_local const std::string* gNameBeingRead = nullptr;
-}
+
+class NameBeingReadScope {
+public:
+    explicit NameBeingReadScope(const std::string& name) : m_Outer(gNameBeingRead) { gNameBeingRead = &name; }
+    ~NameBeingReadScope() { gNameBeingRead = m_Outer; }
+    NameBeingReadScope(const NameBeingReadScope&) = delete;
+    NameBeingReadScope& operator=(const NameBeingReadScope&) = delete;
+
+private:
+    const std::string* m_Outer;
+};
+
+}  // namespace
 
 const std::string& SerializedFile::NameBeingRead() {
     static const std::string none;
@@ -367,16 +380,17 @@ void SerializedFile::ReadObject(int32_t localID, InstanceID instanceID, ObjectCr
     if (mode == kCreateObjectFromNonMainThread) options |= kLoadingThreadObject;
 
     bool changed = false;
-    const std::string name = GetPathName();
-    const std::string* outer = gNameBeingRead;
-    gNameBeingRead = &name;
-    if (type == nullptr || type->IsEqual()) {
-        ReadStreamed(**object, *entry, options);
-    } else {
-        ReadTolerant(**object, *entry, *type->GetOldType(), options);
-        changed = !(*object)->HasPerInstanceLayout();
+    const std::string name = !m_NameForReads.empty() ? m_NameForReads : GetPathName();
+    {
+        // Restored however the read ends: a name left behind would outlive its string.
+        NameBeingReadScope reading(name);
+        if (type == nullptr || type->IsEqual()) {
+            ReadStreamed(**object, *entry, options);
+        } else {
+            ReadTolerant(**object, *entry, *type->GetOldType(), options);
+            changed = !(*object)->HasPerInstanceLayout();
+        }
     }
-    gNameBeingRead = outer;
     if (typeTreeChanged != nullptr) *typeTreeChanged = changed;
     if (storedType != nullptr) *storedType = type != nullptr ? type->GetOldType() : nullptr;
     if (m_Options & kDefaultResourcesFile) {

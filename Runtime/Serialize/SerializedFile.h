@@ -94,6 +94,9 @@ public:
     std::string GetPathName() const;
     // Names the file in messages where the source has no name of its own.
     void SetDisplayName(const std::string& name) { m_DisplayName = name; }
+    // The name its manager knows it by, which objects read from it keep (a stream's name,
+    // not its disk path); GetPathName when unset.
+    void SetNameForReads(const std::string& name) { m_NameForReads = name; }
 
     static void ReportReadSizeMismatch(int classID, uint32_t byteSize, size_t consumed);
     // The name of the file this thread is reading an object from, for the object to keep;
@@ -128,4 +131,5 @@ private:
     CacheReaderBase* m_Reader = nullptr;
     ResourceDataSet m_ResourceImages;
     std::string m_DisplayName;
+    std::string m_NameForReads;
 };

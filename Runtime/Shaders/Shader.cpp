@@ -7,7 +7,6 @@
 #include "External/lumeloom/Library/ShaderTags.h"
 #include "Runtime/GfxDevice/DeviceCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
@@ -66,14 +65,11 @@ void Shader::VirtualRedirectTransfer(SafeBinaryRead& transfer) {
     transfer.TransferRoot(*this);
 }
 
-// Called inside a read of the persistent manager, whose main lock this thread then holds.
+// Called inside a read, on whichever thread and for whichever manager reads it: the name comes
+// from the read itself, with no lock taken.
 void Shader::KeepSourceFile() {
-    m_SourceFile.clear();
+    m_SourceFile = SerializedFile::NameBeingRead();
     m_UnparsableReported = false;
-    if (SerializedFile::NameBeingRead().empty()) return;
-    PersistentManager* manager = GetPersistentManager();
-    if (manager != nullptr && IsPersistent()) m_SourceFile = manager->GetPathName(GetInstanceID());
-    if (m_SourceFile.empty()) m_SourceFile = SerializedFile::NameBeingRead();
 }
 
 void Shader::VirtualRedirectTransfer(ReferenceRemapTransfer& transfer) {

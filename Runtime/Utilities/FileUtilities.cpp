@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,30 @@ bool IsAbsolutePath(const std::string& path) {
 
 std::string MakeAbsolutePath(const std::string& path) {
     return IsAbsolutePath(path) ? path : JoinPath(gCurrentDirectory, path);
+}
+
+std::string NormalizedAbsolutePath(const std::string& path) {
+    const std::string absolute = MakeAbsolutePath(path);
+    // Without a current directory a relative path stays relative.
+    const bool rooted = IsAbsolutePath(absolute);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= absolute.size()) {
+        size_t end = absolute.find('/', start);
+        if (end == std::string::npos) end = absolute.size();
+        const std::string part = absolute.substr(start, end - start);
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+        } else if (part == ".." && !rooted) {
+            parts.push_back(part);
+        } else if (!part.empty() && part != "." && part != "..") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string normal;
+    for (const std::string& part : parts) normal += (normal.empty() && !rooted ? "" : "/") + part;
+    return normal.empty() ? (rooted ? "/" : ".") : normal;
 }
 
 FILE* OpenFileWithMode(const std::string& path, int mode) {

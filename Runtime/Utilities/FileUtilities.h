@@ -16,6 +16,9 @@ std::string GetCurrentDirectory();
 bool IsAbsolutePath(const std::string& path);
 // An absolute path unchanged, else joined to the current directory.
 std::string MakeAbsolutePath(const std::string& path);
+// MakeAbsolutePath in lexical normal form: no empty, "." or ".." parts and no trailing
+// slash, so that two spellings of one place compare equal. Links are not followed.
+std::string NormalizedAbsolutePath(const std::string& path);
 
 // Every function below resolves its path with MakeAbsolutePath first.
 

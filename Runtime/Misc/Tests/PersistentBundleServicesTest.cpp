@@ -105,6 +105,55 @@ TEST_F(PersistentBundleServicesTest, AContainerInMemoryBecomesABundle) {
 
 }  // namespace
 
+// The cache root and the bundle's file may be spelt apart (a home with a trailing slash or a
+// "./", a file path through "."): the entry in use is still one place to both, and kept.
+TEST_F(PersistentBundleServicesTest, ACachedEntryInUseIsKeptHoweverItsPathIsSpelt) {
+    const AssetBundleLoaderServices& services = AssetBundleLoader::GetServices();
+    const char* saved = getenv("HOME");
+    const std::string savedHome = saved != nullptr ? saved : "";
+    struct Case {
+        const char* homeSuffix;
+        bool fileThroughDot;
+    };
+    const Case cases[] = {{"/./", false}, {"/", false}, {"", true}, {"/./", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("home + '") + c.homeSuffix + (c.fileThroughDot ? "', file through ." : "'"));
+        TestSupport::TempDir folder;
+        setenv("HOME", (folder.path() + c.homeSuffix).c_str(), 1);
+        {
+            CachingManager caching;
+            caching.SetUp();
+            while (!caching.IsReady()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            DownloadCache& cache = *caching.GetCurrentCache();
+            OrvexRawWriter container;
+            container.files = {{"CustomAssetBundle-s", BundleFile()}};
+            const std::vector<unsigned char> bytes = container.Write();
+            ASSERT_TRUE(caching.StoreContainer("http://host/spelt", 1, bytes.data(), bytes.size()));
+            const std::string entry = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName("http://host/spelt", 1));
+            // Spelt as the bundle's loader may spell it, not as the cache's index does.
+            const std::string plainEntry = folder.path() + "/.orvex/cache/" + cache.GetName() + "/" +
+                                           CachingManager::CacheEntryName("http://host/spelt", 1);
+            const std::string file = (c.fileThroughDot ? plainEntry + "/./" : plainEntry + "/") + "CustomAssetBundle-s";
+            ASSERT_TRUE(IsDirectory(plainEntry));
+            ASSERT_TRUE(services.registerCachedFile("CustomAssetBundle-s", file));
+            cache.SetMaximumBytes(cache.GetBytesUsed());
+            EXPECT_FALSE(cache.FreeSpace(1));
+            EXPECT_TRUE(IsDirectory(entry));
+            {
+                ReportRecorder reports;
+                EXPECT_FALSE(caching.CleanCache());
+            }
+            EXPECT_TRUE(IsDirectory(entry));
+            services.unregisterFile("CustomAssetBundle-s");
+            EXPECT_TRUE(cache.FreeSpace(1));
+            EXPECT_FALSE(IsDirectory(entry));
+        }
+    }
+    saved != nullptr ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
 // The cache keeps an entry while a loaded bundle reads it: freeing space and cleaning the
 // cache leave it, and once its files are unregistered it is freed as any other.
 TEST_F(PersistentBundleServicesTest, ACachedEntryInUseIsKeptUntilItsFilesAreUnregistered) {

@@ -1007,6 +1007,65 @@ TEST_F(ThreadedLoadingTest, UnloadingUnusedFilesWhileAMainThreadReadLendsTheLock
     }
 }
 
+// While the main thread's read of an object lends the main lock, another thread asks for that
+// object (by the manager, or by the object map, which holds it from its creation on); the
+// file closes meanwhile and the main thread drops what it read. The other thread waits for
+// the read and never keeps the dropped object: it gets null or the object read anew.
+TEST_F(ThreadedLoadingTest, AnObjectTheMainThreadIsReadingIsWaitedForAndNeverHandedOutHalfRead) {
+    for (const bool byMap : {false, true}) {
+        SCOPED_TRACE(byMap ? "object map" : "manager");
+        const std::string suffix = byMap ? "-map" : "-manager";
+        SerializedFileWriter gated(9, false);
+        GatedWakeAsset* held = CreateObjectAtRuntime<GatedWakeAsset>();
+        held->number = 1;
+        gated.AddObject(1, *held, 0, true);
+        DeleteObjectNow(held);
+        const std::string gatedPath = m_Folder.write("gate" + suffix + ".assets", BytesAsString(gated.Write()));
+        SerializedFileWriter outer(9, false);
+        MidReadResolvingAsset* resolving = CreateObjectAtRuntime<MidReadResolvingAsset>();
+        resolving->number = 0;
+        outer.AddObject(1, *resolving, 0, true);
+        DeleteObjectNow(resolving);
+        const std::string outerPath = m_Folder.write("outer" + suffix + ".assets", BytesAsString(outer.Write()));
+        const InstanceID outerID = m_Manager->GetInstanceIDFromPathAndPathID(outerPath, 1);
+        MidReadResolvingAsset::resolveMidRead[0].store(m_Manager->GetInstanceIDFromPathAndPathID(gatedPath, 1));
+
+        GatedWakeAsset::waking[1].store(false);
+        GatedWakeAsset::open[1].store(false);
+        HoldGuard guard(GatedWakeAsset::open[1]);
+        std::thread waking([&] { m_Manager->LoadFileObjectsInBackground(gatedPath, nullptr, nullptr, -1, false, nullptr); });
+        while (!GatedWakeAsset::waking[1].load()) std::this_thread::yield();
+        Object* otherRead = nullptr;
+        std::atomic<bool> otherDone{false};
+        std::thread other;
+        std::thread director([&] {
+            while (m_Manager->ReadyWaiters() < 1 && !guard.Fired()) std::this_thread::yield();
+            other = std::thread([&] {
+                otherRead = byMap ? ObjectFromInstanceIdLocked(outerID) : m_Manager->ReadObjectOffMainThread(outerID);
+                otherDone.store(true);
+            });
+            // It waits for the main thread's read, or (if it took the object) is done.
+            while (m_Manager->ReadyWaiters() < 2 && !otherDone.load() && !guard.Fired()) std::this_thread::yield();
+            m_Manager->UnloadUnflaggedFiles();
+            GatedWakeAsset::open[1].store(true);
+        });
+        Object* dropped = m_Manager->LoadObject(outerID);
+        director.join();
+        other.join();
+        waking.join();
+        m_Manager->IntegrateAllLoadedObjects();
+        MidReadResolvingAsset::resolveMidRead[0].store(0);
+
+        EXPECT_FALSE(guard.Fired());
+        EXPECT_EQ(nullptr, dropped);
+        // Whatever the other thread got is the live object of the id, never a deleted one.
+        if (otherRead != nullptr) {
+            EXPECT_EQ(otherRead, Object::LookupObjectById(outerID));
+            EXPECT_EQ(0, static_cast<StoredAsset*>(otherRead)->number);
+        }
+    }
+}
+
 // A read of one manager's file asks, in the middle, another manager for an object of its own:
 // the other manager's load does not take the first one's read, of a file it does not have,
 // for a read of its own whose file went.

@@ -175,13 +175,16 @@ TEST_F(ShaderTest, ABadTextDrawsMagentaUnderItsParsedName) {
 // from, and the shader still draws, in the default shader's magenta. Bundles and the built-in
 // resources read their shaders alike, on the main thread or on the loading thread and woken by
 // the integration; an undamaged text beside it says nothing. Reloading the device's shaders
-// does not say it again.
+// does not say it again. Read by a manager that is not the program's own, the file is named as
+// the reading manager knows it.
 TEST_F(ShaderTest, ATextDamagedInItsFileIsReportedWithTheFileAndDrawsMagenta) {
     struct Case {
         const char* file;
         bool onLoadingThread;
         const char* text;
         const char* report;  // nullptr: none
+        // Read by a manager other than the program's own: the name is the reading one's.
+        bool otherManager = false;
     };
     const Case cases[] = {
         {"CustomAssetBundle-Cube-Material", false, "Shader \"Sample/Lit\" { SubShader { Pass { Blend Nonsense } } }",
@@ -191,13 +194,18 @@ TEST_F(ShaderTest, ATextDamagedInItsFileIsReportedWithTheFileAndDrawsMagenta) {
         // The name itself damaged: the object's own name stands in.
         {"CustomAssetBundle-Cube-Material", false, "Shader \"Sample/Lit { SubShader { Pass { } } }",
          "Shader 'stored name' in the file 'CustomAssetBundle-Cube-Material' cannot be parsed"},
+        {"CustomAssetBundle-Other-Manager", false, "Shader \"Sample/Lit\" { SubShader { Pass { Blend Nonsense } } }",
+         "Shader 'Sample/Lit' in the file 'CustomAssetBundle-Other-Manager' cannot be parsed", true},
+        {"CustomAssetBundle-Other-Manager", true, "Shader \"Sample/Lit\" { SubShader { Pass { Blend Nonsense } } }",
+         "Shader 'Sample/Lit' in the file 'CustomAssetBundle-Other-Manager' cannot be parsed", true},
         {"CustomAssetBundle-Cube-Material", true,
          "Shader \"Green\" { SubShader { Pass { Cull Off SetTexture [_Dummy] { constantColor (0,1,0,1) combine "
          "constant } } } }",
          nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.onLoadingThread ? ", loading thread: " : ", main thread: ") + c.text);
+        SCOPED_TRACE(std::string(c.file) + (c.onLoadingThread ? ", loading thread: " : ", main thread: ") + c.text +
+                     (c.otherManager ? ", another manager's read" : ""));
         TestSupport::TempDir folder;
         SerializedFileWriter writer(9, false);
         Shader* stored = assets->Make("");
@@ -206,7 +214,10 @@ TEST_F(ShaderTest, ATextDamagedInItsFileIsReportedWithTheFileAndDrawsMagenta) {
         writer.AddObject(1, *stored, 0, true);
         assets->Destroy(stored);
         const std::vector<uint8_t> bytes = writer.Write();
+        std::unique_ptr<PathNamePersistentManager> programs;
         PathNamePersistentManager manager(0, 2);
+        // Made last, it is the program's own manager.
+        if (c.otherManager) programs.reset(new PathNamePersistentManager(0, 2));
         ASSERT_TRUE(manager.LoadExternalStream(c.file, folder.write("file", std::string(bytes.begin(), bytes.end())), 0, 0));
         const InstanceID id = manager.GetInstanceIDFromPathAndPathID(c.file, 1);
 

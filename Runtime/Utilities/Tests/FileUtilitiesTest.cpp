@@ -44,6 +44,28 @@ TEST_F(FileUtilitiesTest, RelativePathsJoinTheCurrentDirectory) {
     }
 }
 
+// Two spellings of one place normalise alike; links are not followed.
+TEST_F(FileUtilitiesTest, NormalizedPathsAreOneSpellingOfAPlace) {
+    struct Case {
+        const char* current;
+        const char* path;
+        const char* normal;
+    };
+    const Case cases[] = {
+        {"/apps/game", "/home/u/./.orvex//cache/", "/home/u/.orvex/cache"},
+        {"/apps/game/", "Data/./x/../y", "/apps/game/Data/y"},
+        {"/apps/game", "../../../etc", "/etc"},
+        {"/apps/game", "/", "/"},
+        {"/apps/game", ".", "/apps/game"},
+        {"", "./Data/", "Data"},
+        {"", "../Data", "../Data"},
+    };
+    for (const Case& c : cases) {
+        SetCurrentDirectory(c.current);
+        EXPECT_EQ(NormalizedAbsolutePath(c.path), c.normal) << c.current << " + " << c.path;
+    }
+}
+
 TEST_F(FileUtilitiesTest, WholeFileReadsAndWrites) {
     std::string path = mFolder.file("blob.bin");
     const char data[] = "binary\0data";
