@@ -400,6 +400,18 @@ TEST_F(MasterServerInterfaceTest, RepeatedRedirectsLogTheHostUpdatesTheyStartOnc
     EXPECT_LE(steps, 3);
 }
 
+// A link lost within a second of the registration is registered again once it is back: the
+// throttle on our own repeated calls does not hold back the reconnect.
+TEST_F(MasterServerInterfaceTest, ALinkLostRightAfterRegisteringRegistersAgain) {
+    Register();
+    Network().GetPeer().CloseConnection(Interface().GetMasterServerID(), false);
+    Interface().ProcessPacket(PacketFromMaster({NetKit::ConnectionLost}), false);
+    ASSERT_TRUE(Interface().IsConnecting());
+    for (int frame = 0; frame < 300 && !Interface().IsRegistered(); ++frame) Frame();
+    EXPECT_TRUE(Interface().IsRegistered());
+    EXPECT_FALSE(Interface().IsConnecting());
+}
+
 // A master server that drops the host's link again and again has it register anew after each
 // loss; the registration line each reconnect writes is the master server's doing, limited.
 TEST_F(MasterServerInterfaceTest, RegistrationsAfterRepeatedLossesAreLoggedOnceAKind) {
