@@ -52,10 +52,12 @@ void NetPeer::DropQueued(std::deque<Packet*>& queue, const SystemAddress* from, 
     }
 }
 
-void NetPeer::DropUnreadAccept(std::deque<Packet*>& queue, const SystemAddress& from) {
+void NetPeer::DropLinkQueued(std::deque<Packet*>& queue, uint64_t link) {
+    if (link == 0) {
+        return;
+    }
     for (auto it = queue.begin(); it != queue.end();) {
-        if ((*it)->kitNotice && (*it)->systemAddress == from && (*it)->length > 0 &&
-            (*it)->data[0] == ConnectionRequestAccepted) {
+        if ((*it)->link == link) {
             delete *it;
             it = queue.erase(it);
             continue;

@@ -33,6 +33,9 @@ struct Packet {
     // Set only on what the kit itself says (its notices, pongs, plug-ins' results); a peer's
     // frame never carries it, so a peer cannot speak with a notice's voice.
     bool kitNotice = false;
+    // The back end's serial of the link it came over (0 for none): a link refused before it
+    // joined takes back all it queued, and only that, whoever held the address before.
+    uint64_t link = 0;
 
     void Assign(const uint8_t* source, size_t size) {
         bytes.assign(source, source + size);
@@ -179,9 +182,9 @@ protected:
     // closed link or a shut-down peer had queued is not handed up; keepNotices keeps the kit's
     // own notices of that address.
     static void DropQueued(std::deque<Packet*>& queue, const SystemAddress* from, bool keepNotices = false);
-    // A link refused before it joined: an accept of it not yet read is not handed up, or the
-    // reader would take the link for open and send its join into a closed one.
-    static void DropUnreadAccept(std::deque<Packet*>& queue, const SystemAddress& from);
+    // A link refused before it joined: its accept and frames not yet read are not handed up, or
+    // the reader would take the link for open and read a server it never heard accept it.
+    static void DropLinkQueued(std::deque<Packet*>& queue, uint64_t link);
 
     // An accepted incoming link as the hello rule sees it.
     struct IncomingLink {

@@ -216,20 +216,30 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
     m_GameType = gameType;
     m_GameName = gameName;
     m_Comment = comment;
+    m_ReconnectRegister = false;
+    SendRegistration(nullptr);
+}
+
+void MasterServerInterface::SendRegistration(const NetKit::SystemAddress* cause) {
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr) {
+        return;
+    }
     AttachRegistrationClient(manager->GetPeer());
-    if (!EnsureGamePeerConnected()) {
+    if (!EnsureGamePeerConnected(cause)) {
         return;
     }
     RebuildHostRow();
-    m_LastRegistration = now;
+    m_LastRegistration = WholeSeconds();
     m_RegistrationClient.UpdateRow(m_GameType, "", 1, false, 0, m_HostRow, m_MasterServerID);
     const bool passworded = m_HostRow[4].cell.numeric != 0;
-    OwnDetail(
-        FormatString("Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, "
-                     "%d, %s, \"%s\"",
-                     manager->GetUseNat() ? "" : "non-", m_GameName.c_str(),
-                     static_cast<int>(m_HostRow[2].cell.numeric), static_cast<int>(m_HostRow[3].cell.numeric),
-                     passworded ? "password protected" : "not password protected", m_Comment.c_str()));
+    StepLine(cause, "master server: registration",
+             FormatString("Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", "
+                          "%d, %d, %s, \"%s\"",
+                          manager->GetUseNat() ? "" : "non-", m_GameName.c_str(),
+                          static_cast<int>(m_HostRow[2].cell.numeric), static_cast<int>(m_HostRow[3].cell.numeric),
+                          passworded ? "password protected" : "not password protected", m_Comment.c_str()),
+             NetworkManager::kRemoteDetail);
     m_Registered = true;
 }
 
@@ -415,7 +425,10 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
                 if (m_Registered) {
                     UpdateHost(&packet.systemAddress);
                 } else {
-                    RegisterHost(m_GameType, m_GameName, m_Comment);
+                    // After a loss the master server's own link started this: its line is limited.
+                    const bool reconnect = m_ReconnectRegister;
+                    m_ReconnectRegister = false;
+                    SendRegistration(reconnect ? &packet.systemAddress : nullptr);
                 }
             }
             if (fromQueryPeer && m_PendingQuery) {
@@ -453,6 +466,7 @@ void MasterServerInterface::ProcessPacket(const NetKit::Packet& packet, bool fro
                            NetworkManager::kRemoteInfo);
                 m_PendingRegister = false;
                 m_Registered = false;
+                m_ReconnectRegister = true;
                 m_HostRow.clear();
                 UpdateHost(&packet.systemAddress);
                 return;
@@ -591,6 +605,7 @@ void MasterServerInterface::Redirect(const NetKit::Packet& packet) {
             packet.systemAddress, "master server: facilitator moved",
             [&] { return FormatString("Changing facilitator location to %s", facilitator.ToString().c_str()); },
             NetworkManager::kRemoteInfo);
+        m_ReconnectRegister = true;
         m_HostRow.clear();
         UpdateHost(&packet.systemAddress);
         return;
@@ -626,6 +641,7 @@ void MasterServerInterface::ResetState() {
     m_Comment.clear();
     m_PendingRegister = false;
     m_Registered = false;
+    m_ReconnectRegister = false;
     m_PendingQuery = false;
     m_RowID = -1;
     m_UpdateRate = 10;

@@ -79,6 +79,9 @@ private:
     bool ResolveMasterServerAddress(const NetKit::SystemAddress* cause = nullptr);
     // True when the game peer can send to the master server now; otherwise starts its connect.
     bool EnsureGamePeerConnected(const NetKit::SystemAddress* cause = nullptr);
+    // Sends the host's row as a new registration; cause is the master server when its link's
+    // loss started it, null for our own call.
+    void SendRegistration(const NetKit::SystemAddress* cause);
     bool RebuildHostRow();
     void SendHostRow();
     void ShutdownQueryPeer(unsigned blockMs);
@@ -100,6 +103,8 @@ private:
     int m_RowID = -1;
     bool m_Registered = false;
     bool m_PendingRegister = false;
+    // The pending registration was started by the loss of the master server's link.
+    bool m_ReconnectRegister = false;
     bool m_PendingQuery = false;
     int64_t m_LastRegistration = INT64_MIN / 2;
     int64_t m_LastQuery = INT64_MIN / 2;

@@ -426,9 +426,15 @@ bool NetworkManager::RelayRPC(const char* name, int mode, const NetworkViewID& v
     const bool buffered = (mode & kRPCBuffered) != 0;
     if (!toPlayers && !buffered) return true;
     // Each frame is measured for the receivers it goes to: the proxy's only when one of them is
-    // relayed. A kept call goes later to joiners of either kind the server takes.
+    // relayed. A kept call is measured as the proxy carries it only while a relayed player is
+    // here; a relayed joiner it would not fit is refused it when it joins.
     bool direct = buffered;
-    bool proxied = buffered && m_UseProxy;
+    bool proxied = false;
+    if (buffered && m_UseProxy) {
+        for (const PlayerTable& entry : m_Players) {
+            proxied = proxied || (entry.relayed && !entry.isDisconnected && entry.playerAddress != sender);
+        }
+    }
     if (toPlayers) {
         for (const PlayerTable& entry : m_Players) {
             if (entry.playerAddress == sender || !GroupAllowed(entry.maySendGroups, group) || entry.isDisconnected) {
@@ -513,6 +519,18 @@ void NetworkManager::SendBufferedRPCs(const PlayerTable& player) {
     for (const RPCBufferEntry& entry : m_RPCBuffer) {
         const NetKit::BitStream stream(entry.stream.data(), entry.stream.size() * 8);
         if (player.relayed) {
+            const size_t bytes = NetKit::NetPeer::ProxyCallBytes(NetMsg::ProxyToClient, player.playerAddress,
+                                                                 entry.name.c_str(), stream, &now);
+            if (bytes > m_Peer->GetMaximumFrameBytes()) {
+                // Only this call is left out: the joiner's others still come, in order.
+                LogRefusal(player.playerAddress, "buffered call oversize", [&] {
+                    return FormatString("Network: did not send the kept call '%s' to the relayed player %s: its %zu "
+                                        "bytes would pass the packet limit of %zu",
+                                        entry.name.c_str(), player.playerAddress.ToString().c_str(), bytes,
+                                        m_Peer->GetMaximumFrameBytes());
+                });
+                continue;
+            }
             if (!SendProxiedRPC(NetMsg::ProxyToClient, player.playerAddress, entry.name.c_str(), stream, &now)) {
                 LogRefusal(player.playerAddress, "buffered calls send",
                            "Couldn't send buffered RPCs to proxied client");

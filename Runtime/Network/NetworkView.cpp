@@ -292,6 +292,15 @@ void NetworkView::ClearConnectionState() {
     m_OwnerAddress = NetKit::UNASSIGNED_SYSTEM_ADDRESS;
 }
 
+// Our own send of a view whose observed class has no state packing: written every time.
+static void ReportUnsupportedState(const Component& observed) {
+    GetNetworkManager().LogCallLine(nullptr, "state: unsupported class", [&] {
+        return FormatString(
+            "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
+            observed.GetClassName());
+    });
+}
+
 bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageInfo& info, bool reportUnsupported) {
     Component* observed = m_Observed;
     if (observed == nullptr) {
@@ -314,13 +323,7 @@ bool NetworkView::SerializeObserved(BitStream& serializer, const NetworkMessageI
     } else if (observed->IsDerivedFrom(MonoBehaviour::GetClassIDStatic())) {
         SerializeScript(*static_cast<MonoBehaviour*>(observed), serializer, info);
     } else if (reportUnsupported) {
-        NetworkManager& manager = GetNetworkManager();
-        // Our own send: written every time.
-        manager.LogCallLine(nullptr, "state: unsupported class", [&] {
-            return FormatString(
-                "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
-                observed->GetClassName());
-        });
+        ReportUnsupportedState(*observed);
         return false;
     } else {
         NetworkManager& manager = GetNetworkManager();

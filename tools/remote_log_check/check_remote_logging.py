@@ -5,7 +5,7 @@ A remote peer can repeat what it sends at its own pace, so every line such a mes
 goes through the limiter (NetworkManager::LogRefusal, LogServiceLine, NetPeer::LogRemote).
 The plain loggers are for lines this peer causes itself (its start-up, its settings, its
 scripts' calls): in the files below they may be called only from the functions listed for
-the file. A new function starts outside the list, so a handler cannot log past the limiter by
+the file. So may the wrappers that write at once (a call with no cause is our own line). A new function starts outside the list, so a handler cannot log past the limiter by
 accident.
 
 Usage: check_remote_logging.py <source root>
@@ -24,14 +24,17 @@ RAW_LOGGER = re.compile(
     r"printf|fprintf|vprintf|vfprintf|puts|fputs|perror|syslog|"
     r"LogOwnKitError|LogOwnError|LogOwnInfo|LogOwnDetail|OwnError|OwnInfo|OwnDetail|"
     r"NetworkError|NetworkInfo|NetworkLog)\s*\(|"
-    r"\bstd::(cerr|cout|clog)\b")
+    r"\bstd::(cerr|cout|clog)\b|"
+    # Wrappers that write at once: always, or when given no remote cause (an own line).
+    r"(?<!\w)(ReportOwnCallFailure|WriteRemoteLines)\s*\(|"
+    r"(?<!\w)(StepLine|LogCallLine|ReportCallFailure)\s*\(\s*(nullptr|NULL|0)\s*[,)]")
 
 # The functions of each file that may log lines of this peer's own making, and the writers
 # that the limiter hands its lines to.
 OWN_LINES = {
     "Runtime/Network/NetworkManager.cpp": {
         "NetworkManager::LogOwnError", "NetworkManager::LogOwnInfo", "NetworkManager::LogOwnDetail",
-        "NetworkManager::WriteRemoteLines",
+        "NetworkManager::WriteRemoteLines", "NetworkManager::FlushRemoteLines", "NetworkManager::ReportRefusalCounts",
         "NetworkManager::StartPeer", "NetworkManager::InitializeServer", "NetworkManager::ClientConnect", "NetworkManager::ConnectToSingleIP",
         "NetworkManager::ConnectToIPs", "NetworkManager::CheckConnectByListTimeout",
         "NetworkManager::CloseConnection", "NetworkManager::SetReceivingEnabled",
@@ -48,7 +51,7 @@ OWN_LINES = {
     },
     "Runtime/Network/NetworkView.cpp": {
         "NetworkView::SetupSceneViewID", "NetworkView::SetGroup", "NetworkView::SetScope",
-        "NetworkView::SendToReceivers",
+        "NetworkView::SendToReceivers", "ReportUnsupportedState",
     },
     "Runtime/Network/MasterServerInterface.cpp": {
         "OwnInfo", "OwnDetail", "OwnError", "RemoteLine", "StepLine",
@@ -60,18 +63,21 @@ OWN_LINES = {
         "OwnInfo", "TesterLine", "ConnectionTester::Start", "ConnectionTester::Update",
     },
     "Runtime/Network/MasterServerMessages.cpp": set(),
-    "Runtime/Network/NetworkRPCPacking.cpp": {"CheckAndWriteArguments", "PackRPC", "ReportOwnCallFailure"},
-    "External/netkit/NetPeer.cpp": {"NetPeer::WriteRemoteLines"},
+    "Runtime/Network/NetworkRPCPacking.cpp": {"CheckAndWriteArguments", "PackRPC", "ReportOwnCallFailure",
+                                                "ReportCallFailure"},
+    "External/netkit/NetPeer.cpp": {"NetPeer::WriteRemoteLines", "NetPeer::ForgetRemoteLines",
+                                    "NetPeer::FlushRemoteLines"},
     "External/netkit/Enet/EnetPeer.cpp": {"EnetPeer::EnetPeer", "EnetPeer::Startup", "EnetPeer::SetMaximumIncomingConnections"},
     "External/netkit/Memory/MemoryPeer.cpp": set(),
     "External/netkit/Plugins/PunchthroughClient.cpp": {"PunchthroughClient::OpenNAT"},
     "External/netkit/Plugins/DatabaseTable.cpp": set(),
     # Their headers' inline functions are handlers' code too.
-    "Runtime/Network/NetworkManager.h": set(),
+    # The limiter's own writers, and the wrapper whose null-cause calls are checked where made.
+    "Runtime/Network/NetworkManager.h": {"LogCallLine", "LogServiceLine"},
     "Runtime/Network/MasterServerInterface.h": set(),
     "Runtime/Network/NetworkView.h": set(),
     "Runtime/Network/ProxyMessages.h": set(),
-    "External/netkit/NetPeer.h": set(),
+    "External/netkit/NetPeer.h": {"LogRemote"},
     "External/netkit/NetTypes.h": set(),
     "External/netkit/Enet/EnetPeer.h": set(),
     "External/netkit/Memory/MemoryPeer.h": set(),
@@ -141,6 +147,22 @@ def brace_kind(header, in_function):
     return "function"
 
 
+def without_template_head(header):
+    """The header without a leading `template <...>`, whose parens are not the function's."""
+    at = re.search(r"\btemplate\s*<", header)
+    if not at or not re.fullmatch(r"(?:\s*(?:public|private|protected)\s*:)*\s*", header[:at.start()]):
+        return header
+    depth = 0
+    for i in range(at.end() - 1, len(header)):
+        if header[i] == "<":
+            depth += 1
+        elif header[i] == ">":
+            depth -= 1
+            if depth == 0:
+                return header[i + 1:]
+    return header
+
+
 def regions(code):
     """(kind, name, first offset, last offset) of every braced region; name is the function's."""
     found = []
@@ -154,8 +176,9 @@ def regions(code):
             kind = brace_kind(header, in_function)
             name = None
             if kind == "function":
+                header = without_template_head(header)
                 match = re.search(r"((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\($",
-                                  header[:header.index("(") + 1].rstrip())
+                                  header[:header.index("(") + 1].rstrip()) if "(" in header else None
                 name = match.group(1) if match else "?"
             elif stack and kind in ("block", "lambda"):
                 name = stack[-1][1]
@@ -252,6 +275,16 @@ PLANTS = [
     # A lambda in a function that may log its own lines: it may run later, for a remote.
     ("Runtime/Network/NetworkRPC.cpp", "void NetworkManager::SendRPC(",
      '    const auto planted = [] { ErrorString("planted"); };\n'),
+    # Wrappers that write at once: an own line (no cause) in a handler, and the raw writers.
+    ("Runtime/Network/MasterServerInterface.cpp", "void MasterServerInterface::ProcessPacket(",
+     '    StepLine(nullptr, "planted", "planted", NetworkManager::kRemoteInfo);\n'),
+    ("Runtime/Network/NetworkView.cpp", None,
+     'void PlantedOwnLine() {\n    GetNetworkManager().LogCallLine(nullptr, "planted", [] { return std::string(); });\n}\n'),
+    ("Runtime/Network/NetworkRPCPacking.cpp", None,
+     'void PlantedCallFailure() {\n    ReportCallFailure(nullptr, "planted", "planted");\n}\n'),
+    ("Runtime/Network/NetworkRPCPacking.cpp", None, 'void PlantedOwn() {\n    ReportOwnCallFailure("planted");\n}\n'),
+    ("Runtime/Network/NetworkManager.cpp", "void NetworkManager::ProcessPacket(NetKit::Packet& packet, uint8_t id) {",
+     '    WriteRemoteLines({});\n'),
     # A header's inline function.
     ("Runtime/Network/NetworkManager.h",
      "    void LogRefusal(const NetKit::SystemAddress& peer, const char* kind, const char* line,",

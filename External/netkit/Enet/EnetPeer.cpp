@@ -355,6 +355,7 @@ bool EnetPeer::Connect(const std::string& host, uint16_t port, const char* passw
     enet_peer_timeout(peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
     Link& link = m_Links[target];
     link.peer = peer;
+    link.serial = ++m_LinkSerials;
     link.deadline = GetTime() + static_cast<uint64_t>(attempts) * intervalMs;
     if (password != nullptr && passwordLength > 0) {
         link.password.assign(password, password + passwordLength);
@@ -734,17 +735,18 @@ Packet* EnetPeer::PopReceived() {
 }
 
 void EnetPeer::QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid,
-                           bool notice) {
+                           bool notice, uint64_t link) {
     auto* packet = new Packet;
     packet->Assign(data, size);
     packet->kitNotice = notice;
+    packet->link = link;
     packet->systemAddress = sender;
     packet->guid = guid;
     m_Received.push_back(packet);
 }
 
-void EnetPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid) {
-    QueuePacket(&notice, 1, sender, guid, true);
+void EnetPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid, uint64_t link) {
+    QueuePacket(&notice, 1, sender, guid, true, link);
 }
 
 std::map<uint32_t, unsigned> EnetPeer::UnjoinedSlotsByHost() const {
@@ -1042,7 +1044,7 @@ void EnetPeer::HandleEvent(const ENetEvent& event) {
             if (found->second.state != LinkState::AwaitingHello && !found->second.incoming &&
                 (event.data == kRefusedNoPlace || event.data == kRefusedAttemptFailed)) {
                 // Closed before it joined: to this side the connect failed, and why.
-                DropUnreadAccept(m_Received, from);
+                DropLinkQueued(m_Received, found->second.serial);
                 QueueNotice(event.data == kRefusedNoPlace ? NoFreeIncomingConnections : ConnectionAttemptFailed, from);
             } else if (found->second.state == LinkState::Connected) {
                 QueueNotice(event.data == kNotifiedClose ? DisconnectionNotification : ConnectionLost, from,
@@ -1090,7 +1092,7 @@ void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t*
         if (!link.joining && IsJoinFrame(data, size)) {
             link.joining = true;
         }
-        QueuePacket(data, size, from, link.guid, false);
+        QueuePacket(data, size, from, link.guid, false, link.serial);
         return;
     }
     if (link.state == LinkState::AwaitingHello) {
@@ -1119,7 +1121,7 @@ void EnetPeer::HandleFrame(const SystemAddress& from, Link& link, const uint8_t*
     link.seenAs = accept.seenAddress;
     link.state = LinkState::Connected;
     link.password.clear();
-    QueueNotice(ConnectionRequestAccepted, from, link.guid);
+    QueueNotice(ConnectionRequestAccepted, from, link.guid, link.serial);
 }
 
 void EnetPeer::HandleHello(const SystemAddress& from, Link& link, const uint8_t* data, size_t size) {

@@ -141,6 +141,8 @@ private:
         LinkState state = LinkState::Connecting;
         bool incoming = false;
         NetGuid guid;
+        // This link's own serial, told apart from an earlier link to the same address.
+        uint64_t serial = 0;
         SystemAddress seenAs;
         int64_t clockOffset = 0;
         uint64_t deadline = 0;
@@ -173,8 +175,9 @@ private:
     void SendKitFrame(_ENetPeer* peer, const BitStream& frame);
     void Refuse(const SystemAddress& from, Link& link, uint8_t notice);
     void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, const NetGuid& guid,
-                     bool notice);
-    void QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid = UNASSIGNED_NET_GUID);
+                     bool notice, uint64_t link = 0);
+    void QueueNotice(uint8_t notice, const SystemAddress& sender, const NetGuid& guid = UNASSIGNED_NET_GUID,
+                     uint64_t link = 0);
     void AcceptIncoming(const SystemAddress& from, _ENetPeer* peer);
     void CloseGivenWay(const SystemAddress& address);
     bool IsHandshake(const _ENetPeer* peer) const;
@@ -210,6 +213,7 @@ private:
     uint16_t m_LocalPort = 0;
     std::map<SystemAddress, Link> m_Links;
     uint64_t m_Accepts = 0;
+    uint64_t m_LinkSerials = 0;
     std::deque<Packet*> m_Received;
     struct Handshake {
         uint32_t connectID = 0;

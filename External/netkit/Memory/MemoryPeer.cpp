@@ -129,16 +129,20 @@ bool MemoryPeer::IsConnectedOut(const SystemAddress& address) const {
     return found != m_Connections.end() && !found->second.incoming;
 }
 
-void MemoryPeer::QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, bool notice) {
+void MemoryPeer::QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, bool notice,
+                             uint64_t link) {
     auto* packet = new Packet;
     packet->Assign(data, size);
     packet->kitNotice = notice;
+    packet->link = link;
     packet->systemAddress = sender;
     packet->guid = GetGuidFromSystemAddress(sender);
     m_Received.push_back(packet);
 }
 
-void MemoryPeer::QueueNotice(uint8_t notice, const SystemAddress& sender) { QueuePacket(&notice, 1, sender, true); }
+void MemoryPeer::QueueNotice(uint8_t notice, const SystemAddress& sender, uint64_t link) {
+    QueuePacket(&notice, 1, sender, true, link);
+}
 
 Packet* MemoryPeer::PopReceived() {
     if (m_Received.empty()) {
@@ -275,8 +279,9 @@ void MemoryPeer::Deliver(const MemoryDatagram& datagram) {
             const bool refused = !found->second.incoming && datagram.bytes.size() == 1 &&
                                  (datagram.bytes[0] == NoFreeIncomingConnections ||
                                   datagram.bytes[0] == ConnectionAttemptFailed);
+            const uint64_t serial = found->second.serial;
             m_Connections.erase(found);
-            if (refused) DropUnreadAccept(m_Received, datagram.from);
+            if (refused) DropLinkQueued(m_Received, serial);
             QueueNotice(refused ? datagram.bytes[0] : static_cast<uint8_t>(DisconnectionNotification), datagram.from);
             return;
         }
@@ -316,8 +321,9 @@ void MemoryPeer::ReceiveControl(const MemoryDatagram& datagram) {
         m_Pending.erase(pending);
         Connection& connection = m_Connections[datagram.from];
         connection.guid = accept.guid;
+        connection.serial = ++m_LinkSerials;
         connection.lastHeard = m_Network.Now();
-        QueueNotice(ConnectionRequestAccepted, datagram.from);
+        QueueNotice(ConnectionRequestAccepted, datagram.from, connection.serial);
         return;
     }
     if (id == FrameRefuse) {
@@ -401,10 +407,10 @@ void MemoryPeer::ReceiveData(const MemoryDatagram& datagram, Connection& connect
             }
             connection.anyUnreliableIn = true;
             connection.lastUnreliableIn = datagram.sequence;
-            QueuePacket(datagram.bytes.data(), datagram.bytes.size(), from, false);
+            QueuePacket(datagram.bytes.data(), datagram.bytes.size(), from, false, connection.serial);
             return;
         case Reliable:
-            QueuePacket(datagram.bytes.data(), datagram.bytes.size(), from, false);
+            QueuePacket(datagram.bytes.data(), datagram.bytes.size(), from, false, connection.serial);
             return;
         case ReliableOrdered:
             if (datagram.sequence < connection.nextOrderedIn) {
@@ -413,7 +419,7 @@ void MemoryPeer::ReceiveData(const MemoryDatagram& datagram, Connection& connect
             connection.held[datagram.sequence] = datagram.bytes;
             for (auto next = connection.held.find(connection.nextOrderedIn); next != connection.held.end();
                  next = connection.held.find(connection.nextOrderedIn)) {
-                QueuePacket(next->second.data(), next->second.size(), from, false);
+                QueuePacket(next->second.data(), next->second.size(), from, false, connection.serial);
                 connection.held.erase(next);
                 ++connection.nextOrderedIn;
             }

@@ -38,7 +38,7 @@ public:
     void Deliver(const MemoryDatagram& datagram);
     void Tick(uint64_t now);
     // notice: the kit's own word (a notice, a pong, a test's injected packet), not a peer's frame.
-    void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, bool notice);
+    void QueuePacket(const uint8_t* data, size_t size, const SystemAddress& sender, bool notice, uint64_t link = 0);
     void Kill();
     uint32_t HostAddress() const { return m_HostAddress; }
 
@@ -51,6 +51,8 @@ protected:
 private:
     struct Connection {
         NetGuid guid;
+        // This connection's own serial, told apart from an earlier one to the same address.
+        uint64_t serial = 0;
         bool incoming = false;
         uint64_t lastHeard = 0;
         uint32_t nextOrderedOut = 0;
@@ -75,7 +77,7 @@ private:
     void SendControl(const SystemAddress& to, const BitStream& frame);
     void Refuse(const SystemAddress& to, uint8_t notice);
     void CloseGivenWay(const SystemAddress& closed);
-    void QueueNotice(uint8_t notice, const SystemAddress& sender);
+    void QueueNotice(uint8_t notice, const SystemAddress& sender, uint64_t link = 0);
     void ReceiveControl(const MemoryDatagram& datagram);
     void ReceiveHello(const MemoryDatagram& datagram);
     void ReceiveData(const MemoryDatagram& datagram, Connection& connection);
@@ -90,6 +92,7 @@ private:
     std::map<SystemAddress, Connection> m_Connections;
     std::map<SystemAddress, PendingConnect> m_Pending;
     uint64_t m_Accepts = 0;
+    uint64_t m_LinkSerials = 0;
     std::deque<Packet*> m_Received;
 };
 

@@ -270,6 +270,61 @@ TEST(EnetLinkTest, FloodsOfMalformedHellosAndAcceptsLeaveALineEachAndTheirCount)
     EXPECT_EQ(CountOf(text, "(" + std::to_string(kAccepts - 1) + " more like it suppressed)\n"), 1u) << text;
 }
 
+// A bare host that accepts a kit client, sends it frames and, once they are delivered, refuses
+// the link before it joined: the client reads the refusal alone, no frame of a server it never
+// heard accept it.
+TEST(EnetLinkTest, ARefusedLinksFramesGoWithItsAccept) {
+    RawHost hostile("127.0.0.1");
+    ASSERT_TRUE(hostile.IsOpen());
+    EnetPeer client;
+    ASSERT_TRUE(client.Startup(2, 1, 0));
+    ASSERT_TRUE(client.Connect("127.0.0.1", hostile.Port(), nullptr, 0));
+    ENetPeer* link = nullptr;
+    ASSERT_TRUE(hostile.WaitFor(ENET_EVENT_TYPE_CONNECT, nullptr, &link));
+    std::vector<uint8_t> hello;
+    ASSERT_TRUE(hostile.WaitFor(ENET_EVENT_TYPE_RECEIVE, link, nullptr, &hello));
+    AcceptFrame accept;
+    accept.guid = NetGuid{0x5eed};
+    accept.seenAddress = MakeAddress("127.0.0.1", PortOf(client));
+    BitStream frame;
+    WriteAccept(accept, frame);
+    hostile.Send(link, frame.GetData(), frame.GetNumberOfBytesUsed());
+    for (const uint8_t id : {200, 201}) hostile.Send(link, &id, 1);
+    // Acknowledged means the client's ENet holds them; it hands them up before it reads on.
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
+    while (NetKit::GetTime() < until &&
+           (!enet_list_empty(&link->sentReliableCommands) || !enet_list_empty(&link->outgoingCommands))) {
+        hostile.Service();
+        NetKit::Sleep(1);
+    }
+    ASSERT_TRUE(enet_list_empty(&link->sentReliableCommands));
+    const SystemAddress hostileAddress = MakeAddress("127.0.0.1", hostile.Port());
+    for (uint64_t waited = 0; waited < kBudgetMs && !client.IsConnected(hostileAddress); waited += 2) {
+        NetKit::Sleep(2);
+    }
+    ASSERT_TRUE(client.IsConnected(hostileAddress));
+    // The code the kit's server closes a link with when it has no place for it.
+    enet_peer_disconnect(link, 2);
+    // The client takes the refusal before it reads anything.
+    for (uint64_t waited = 0; waited < kBudgetMs && client.IsConnected(hostileAddress); waited += 2) {
+        hostile.Service();
+        NetKit::Sleep(2);
+    }
+    ASSERT_FALSE(client.IsConnected(hostileAddress));
+    std::vector<uint8_t> ids;
+    const uint64_t readUntil = NetKit::GetTime() + kBudgetMs;
+    while (NetKit::GetTime() < readUntil && (ids.empty() || ids.back() != NoFreeIncomingConnections)) {
+        hostile.Service();
+        while (Packet* packet = client.Receive()) {
+            ids.push_back(packet->length > 0 ? packet->data[0] : 0);
+            client.DeallocatePacket(packet);
+        }
+        NetKit::Sleep(2);
+    }
+    const std::vector<uint8_t> expected = {NoFreeIncomingConnections};
+    EXPECT_EQ(ids, expected);
+}
+
 // Half-open links of one host stay while there is room (players behind one address come in at
 // once); when a connect finds ENet's table full, a host past its cap gives way first, whatever
 // the age of the other hosts' links.

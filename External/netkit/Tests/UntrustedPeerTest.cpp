@@ -410,6 +410,78 @@ TYPED_TEST(UntrustedPeerTest, AnUnreadAcceptGoesWithALinkRefusedBeforeItJoined) 
     EXPECT_FALSE(this->Heard(ConnectionRequestAccepted));
 }
 
+// A refused reconnect takes back only what its own link queued: the earlier link to that
+// address, closed while unread, still reads whole, its accept before its close.
+TYPED_TEST(UntrustedPeerTest, ARefusedReconnectLeavesTheEarlierLinksNoticesWhole) {
+    auto server = this->Peer(2);
+    server->SetJoinAdmission(131, 2);
+    auto player = this->Peer(0);
+    const SystemAddress serverAddress = MakeAddress("127.0.0.1", PortOf(*server));
+    const SystemAddress playerAddress = MakeAddress("127.0.0.1", PortOf(*player));
+    const auto advanceWhile = [&](bool connected) {
+        for (unsigned waited = 0; waited < kPeerBudgetMs && player->IsConnected(serverAddress) == connected;
+             waited += 5) {
+            this->kit.Advance(5);
+        }
+    };
+    ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    ASSERT_TRUE(WaitFor(this->kit, *server, NewIncomingConnection, kPeerBudgetMs, this->log));
+    advanceWhile(false);
+    ASSERT_TRUE(player->IsConnected(serverAddress));
+    server->CloseConnection(playerAddress, true);
+    advanceWhile(true);
+    ASSERT_FALSE(player->IsConnected(serverAddress));
+
+    ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    ASSERT_TRUE(WaitFor(this->kit, *server, NewIncomingConnection, kPeerBudgetMs, this->log));
+    advanceWhile(false);
+    ASSERT_TRUE(player->IsConnected(serverAddress));
+    server->RefuseConnection(playerAddress, NoFreeIncomingConnections);
+    advanceWhile(true);
+    ASSERT_FALSE(player->IsConnected(serverAddress));
+
+    this->log.clear();
+    ASSERT_TRUE(WaitFor(this->kit, *player, NoFreeIncomingConnections, kPeerBudgetMs, this->log));
+    std::vector<uint8_t> ids;
+    for (const Received& entry : this->log) ids.push_back(entry.id);
+    const std::vector<uint8_t> expected = {ConnectionRequestAccepted, DisconnectionNotification,
+                                           NoFreeIncomingConnections};
+    EXPECT_EQ(ids, expected);
+}
+
+// A server that sends frames after its accept and then refuses the link before it joined:
+// the player never heard it accept, so it reads none of them. (The ENet case is in the ENet
+// link tests, where a bare host can see its frames delivered before it refuses.)
+TEST(UntrustedMemoryPeerTest, ARefusedLinksFramesGoWithItsAccept) {
+    MemoryKit kit;
+    std::vector<Received> log;
+    auto server = kit.NewPeer();
+    ASSERT_TRUE(server->Startup(3, 1, 0));
+    server->SetMaximumIncomingConnections(2);
+    server->SetJoinAdmission(131, 2);
+    auto player = kit.NewPeer();
+    ASSERT_TRUE(player->Startup(1, 1, 0));
+    const SystemAddress serverAddress = MakeAddress("127.0.0.1", PortOf(*server));
+    const SystemAddress playerAddress = MakeAddress("127.0.0.1", PortOf(*player));
+    ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
+    ASSERT_TRUE(WaitFor(kit, *server, NewIncomingConnection, kPeerBudgetMs, log));
+    for (unsigned waited = 0; waited < kPeerBudgetMs && !player->IsConnected(serverAddress); waited += 5) {
+        kit.Advance(5);
+    }
+    ASSERT_TRUE(player->IsConnected(serverAddress));
+    for (const uint8_t id : {200, 201}) {
+        ASSERT_TRUE(server->Send(&id, 1, HighPriority, ReliableOrdered, 0, playerAddress, false));
+    }
+    server->RefuseConnection(playerAddress, NoFreeIncomingConnections);
+    for (unsigned waited = 0; waited < kPeerBudgetMs && player->IsConnected(serverAddress); waited += 5) {
+        kit.Advance(5);
+    }
+    ASSERT_FALSE(player->IsConnected(serverAddress));
+    log.clear();
+    ASSERT_TRUE(WaitFor(kit, *player, NoFreeIncomingConnections, kPeerBudgetMs, log));
+    ASSERT_EQ(log.size(), 1u) << "first read: " << static_cast<int>(log.front().id);
+}
+
 // Several players behind one address (one machine, or one NAT) joining at once all come in
 // while the server has room: the per-host cap weighs only when a place is needed.
 TYPED_TEST(UntrustedPeerTest, PlayersBehindOneAddressAllJoinAServerWithRoom) {

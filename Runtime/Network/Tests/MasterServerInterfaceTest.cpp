@@ -400,4 +400,41 @@ TEST_F(MasterServerInterfaceTest, RepeatedRedirectsLogTheHostUpdatesTheyStartOnc
     EXPECT_LE(steps, 3);
 }
 
+// A link lost within a second of the registration is registered again once it is back: the
+// throttle on our own repeated calls does not hold back the reconnect.
+TEST_F(MasterServerInterfaceTest, ALinkLostRightAfterRegisteringRegistersAgain) {
+    Register();
+    Network().GetPeer().CloseConnection(Interface().GetMasterServerID(), false);
+    Interface().ProcessPacket(PacketFromMaster({NetKit::ConnectionLost}), false);
+    ASSERT_TRUE(Interface().IsConnecting());
+    for (int frame = 0; frame < 300 && !Interface().IsRegistered(); ++frame) Frame();
+    EXPECT_TRUE(Interface().IsRegistered());
+    EXPECT_FALSE(Interface().IsConnecting());
+}
+
+// A master server that drops the host's link again and again has it register anew after each
+// loss; the registration line each reconnect writes is the master server's doing, limited.
+TEST_F(MasterServerInterfaceTest, RegistrationsAfterRepeatedLossesAreLoggedOnceAKind) {
+    Register();
+    Network().SetDebugLevel(kNetworkLogFull);
+    const NetKit::SystemAddress master = Interface().GetMasterServerID();
+    constexpr int kLosses = 10;
+    ReportRecorder reports;
+    for (int i = 0; i < kLosses; ++i) {
+        // Two seconds apart, past the throttle on our own registrations.
+        for (int frame = 0; frame < 200; ++frame) Frame();
+        Network().GetPeer().CloseConnection(master, false);
+        Interface().ProcessPacket(PacketFromMaster({NetKit::ConnectionLost}), false);
+        ASSERT_TRUE(Interface().IsConnecting()) << i;
+        for (int frame = 0; frame < 300 && !Interface().IsRegistered(); ++frame) Frame();
+        ASSERT_TRUE(Interface().IsRegistered()) << i;
+    }
+    const auto registrations =
+        std::count_if(reports.messages().begin(), reports.messages().end(), [](const std::string& line) {
+            return line.find("Sent host registration to master server") != std::string::npos;
+        });
+    EXPECT_GE(registrations, 1);
+    EXPECT_LE(registrations, static_cast<long>(NetKit::LogLimiter::kLinesPerKind));
+}
+
 }  // namespace

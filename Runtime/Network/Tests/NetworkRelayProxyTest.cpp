@@ -439,6 +439,62 @@ TEST_F(NetworkRelayProxyTrustTest, ACallWhoseRelayedFrameWouldPassThePacketLimit
     }
 }
 
+// A server on the proxy with direct players only keeps a call that fits them, though the proxy's
+// frame would not; a relayed player that joins later is refused that one call, with a line, and
+// still gets the kept calls that fit.
+TEST_F(NetworkRelayProxyTrustTest, AKeptCallIsMeasuredForTheProxyOnlyWhenARelayedPlayerIsThere) {
+    for (int peer : {0, 1}) {
+        peers.Manager(peer).SetUseProxy(true);
+        peers.Manager(peer).SetProxyAddress(proxy.Address());
+    }
+    NetworkManager& server = peers.Use(0);
+    ASSERT_EQ(server.InitializeServer(4, NetworkPeers::kServerPort, false), 0);
+    Frames(20);
+    ASSERT_EQ(peers.Use(2).ConnectToSingleIP("10.0.0.1", NetworkPeers::kServerPort, 0), 0);
+    for (int frame = 0; frame < 100 && !peers.Manager(2).IsClient(); ++frame) Frames(1);
+    ASSERT_TRUE(peers.Manager(2).IsClient());
+    NetworkManager::RegisterScriptRPC("Hit");
+    const NetworkViewID view = NetworkViewID::AllocatedID(150);
+    for (int peer = 0; peer < 3; ++peer) peers.View(peer, view);
+    // [view id][mode: to the others, kept][no relay target], then the arguments.
+    const auto call = [&](int arguments) {
+        NetKit::BitStream stream;
+        view.Write(stream);
+        for (bool bit : {true, false, true, false}) stream.WriteBit(bit);
+        for (int i = 0; i < arguments; ++i) stream.WriteU8(static_cast<uint8_t>(i));
+        return stream;
+    };
+    const NetKit::BitStream large = call(300);
+    const NetKit::BitStream small = call(4);
+    const uint64_t anyTime = 0;
+    const size_t directBytes =
+        NetKit::NetPeer::ProxyCallBytes(NetMsg::ProxyToClient, NetKit::UNASSIGNED_SYSTEM_ADDRESS, "Hit", large, &anyTime);
+    server.GetPeer().SetMaximumFrameBytes(directBytes);
+    ReportRecorder reports;
+    NetworkManager& from = peers.Use(2);
+    for (const NetKit::BitStream* sent : {&large, &small}) {
+        const uint64_t now = from.GetPeer().GetTime();
+        ASSERT_TRUE(from.GetPeer().Rpc("Hit", *sent, NetKit::HighPriority, NetKit::ReliableOrdered, 0,
+                                       from.GetServerAddress(), false, &now));
+        Frames(4);
+    }
+    EXPECT_EQ(server.GetRPCBuffer().size(), 2u);
+    EXPECT_EQ(CountReports(reports, "Network: refused to relay the call 'Hit'"), 0);
+
+    const auto relayedCalls = [&] {
+        const std::vector<uint8_t>& carried = proxy.carried[NetMsg::ProxyToClient];
+        return std::count(carried.begin(), carried.end(), NetKit::RpcCall);
+    };
+    const auto callsBefore = relayedCalls();
+    ASSERT_EQ(peers.Use(1).ConnectToSingleIP("10.0.0.1", NetworkPeers::kServerPort, 0), 0);
+    for (int frame = 0; frame < 100 && !peers.Manager(1).IsClient(); ++frame) Frames(1);
+    ASSERT_TRUE(peers.Manager(1).IsClient());
+    Frames(4);
+    EXPECT_EQ(CountReports(reports, "Network: did not send the kept call 'Hit' to the relayed player"), 1);
+    EXPECT_GE(relayedCalls() - callsBefore, 1);
+    EXPECT_TRUE(peers.Manager(1).IsClient());
+}
+
 // A relayed player's call to the others goes to direct players only: its frame is measured as
 // they get it, not as the proxy would carry it, so it passes at the direct frame's size.
 TEST_F(NetworkRelayProxyTrustTest, ACallFromARelayedPlayerToDirectOnesIsMeasuredAsTheyGetIt) {
