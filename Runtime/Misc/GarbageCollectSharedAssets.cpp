@@ -284,9 +284,11 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
             PrintUnloadOverview();
         }
         loadedAfter = Object::LiveObjectCount();
-        if (gHooks && gHooks->unloadUnusedFiles) {
-            gHooks->unloadUnusedFiles();
-        }
+    }
+    // Outside the object map's lock: closing a file ends its queued objects under the
+    // integration lock, which loading takes before the object map's.
+    if (gHooks && gHooks->unloadUnusedFiles) {
+        gHooks->unloadUnusedFiles();
     }
     double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
