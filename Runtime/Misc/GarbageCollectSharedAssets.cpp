@@ -47,11 +47,18 @@ public:
         LockObjectMap();
     }
     ~CollectorLocks() {
-        UnlockObjectMap();
+        ReleaseObjectMap();
         if (gHooks && gHooks->unlockMain) gHooks->unlockMain();
+    }
+    void ReleaseObjectMap() {
+        if (m_HoldsObjectMap) UnlockObjectMap();
+        m_HoldsObjectMap = false;
     }
     CollectorLocks(const CollectorLocks&) = delete;
     CollectorLocks& operator=(const CollectorLocks&) = delete;
+
+private:
+    bool m_HoldsObjectMap = true;
 };
 
 void CollectManagedHeap() {
@@ -284,11 +291,12 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
             PrintUnloadOverview();
         }
         loadedAfter = Object::LiveObjectCount();
-    }
-    // Outside the object map's lock: closing a file ends its queued objects under the
-    // integration lock, which loading takes before the object map's.
-    if (gHooks && gHooks->unloadUnusedFiles) {
-        gHooks->unloadUnusedFiles();
+        // Under the main lock but not the object map's: closing a file ends its queued objects
+        // under the integration lock, which loading takes before the object map's.
+        locks.ReleaseObjectMap();
+        if (gHooks && gHooks->unloadUnusedFiles) {
+            gHooks->unloadUnusedFiles();
+        }
     }
     double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -486,6 +486,17 @@ TEST_F(HostileNetworkGame, EachCaseIsRefusedOnTheServer) {
     EXPECT_EQ("", LinesWith(server, "NetGame server: OnFailedToConnect")) << Consoles();
 }
 
+// The sum of the "(N more like it suppressed)" counts in these lines.
+static size_t SuppressedTotal(const std::string& lines) {
+    size_t total = 0;
+    const std::string tail = " more like it suppressed)";
+    for (size_t end = lines.find(tail); end != std::string::npos; end = lines.find(tail, end + 1)) {
+        const size_t open = lines.rfind('(', end);
+        if (open != std::string::npos) total += std::strtoul(lines.c_str() + open + 1, nullptr, 10);
+    }
+    return total;
+}
+
 // Links that never join, rejoins for fresh room, floods, state that is no number and ids that
 // do not match the prefab.
 TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
@@ -520,12 +531,23 @@ TEST_F(HostileNetworkGame, NoOneLinkLocksBloatsOrFloodsTheServer) {
         "Network.Instantiate component index is out of bounds.",
         "Received pong from",
     };
-    for (const char* flood : floods) EXPECT_GE(2u, CountOf(server, flood)) << flood;
+    // A count follows when the player leaves, and one more for each minute a slow machine
+    // spends on the flood: the lines beside the first are all counts, and the counts add up.
+    for (const char* flood : floods) {
+        const std::string lines = LinesWith(server, flood);
+        const size_t counts = CountOf(LinesWith(lines, "more like it suppressed)"), "\n");
+        const size_t plain = CountOf(lines, "\n") - counts;
+        EXPECT_GE(2u, plain + (counts > 0 ? 1 : 0)) << flood;
+        EXPECT_GE(10u, counts) << flood;
+    }
     // Every one of them reached the server and was counted, not logged.
     EXPECT_NE(std::string::npos, s_HostileOutput.find("hostile: sent 100000 of each kind and all acknowledged"))
         << Consoles();
-    EXPECT_NE("", LinesWith(LinesWith(server, "Unhandled message 140 from"), "(99999 more like it suppressed)"))
-        << Consoles();
+    // Each line but the last count (told when the player left) is one of them itself.
+    const std::string unhandled = LinesWith(server, "Unhandled message 140 from");
+    const size_t unhandledCounts = CountOf(LinesWith(unhandled, "more like it suppressed)"), "\n");
+    ASSERT_LE(1u, unhandledCounts) << Consoles();
+    EXPECT_EQ(100000u, SuppressedTotal(unhandled) + CountOf(unhandled, "\n") - 1) << Consoles();
     // One line, and its count when the player leaves.
     const std::string nonFinite = LinesWith(server, "it holds a value that is not a finite number");
     EXPECT_EQ(2u, CountOf(nonFinite, "\n")) << Consoles();
