@@ -2,25 +2,21 @@
 
 #include "Runtime/Utilities/PathNameUtility.h"
 
-namespace {
-
-// Through the manager's own lock calls, not the raw mutex: a thread waiting here counts as a
-// waiter, which a batch gives way to, and its holding is known to nested waits.
-class ManagerLockScope {
+// The path tables are the manager's tables: the tables lock alone, so a path lookup never
+// waits behind another thread's object read.
+class PathNamePersistentManager::PathTablesScope {
 public:
-    explicit ManagerLockScope(PersistentManager& manager) : m_Manager(manager) { m_Manager.Lock(); }
-    ~ManagerLockScope() { m_Manager.Unlock(); }
-    ManagerLockScope(const ManagerLockScope&) = delete;
-    ManagerLockScope& operator=(const ManagerLockScope&) = delete;
+    explicit PathTablesScope(PathNamePersistentManager& manager) : m_Manager(manager) { m_Manager.LockTables(); }
+    ~PathTablesScope() { m_Manager.UnlockTables(); }
+    PathTablesScope(const PathTablesScope&) = delete;
+    PathTablesScope& operator=(const PathTablesScope&) = delete;
 
 private:
-    PersistentManager& m_Manager;
+    PathNamePersistentManager& m_Manager;
 };
 
-}  // namespace
-
 int PathNamePersistentManager::InsertPathName(const std::string& pathName, bool create) {
-    ManagerLockScope lock(*this);
+    PathTablesScope lock(*this);
     const std::string key = FileNameKey(pathName);
     auto found = m_PathToIndex.find(key);
     if (found != m_PathToIndex.end()) {
@@ -37,7 +33,7 @@ int PathNamePersistentManager::InsertPathName(const std::string& pathName, bool 
 }
 
 std::string PathNamePersistentManager::FileIndexToPathName(int fileIndex) {
-    ManagerLockScope lock(*this);
+    PathTablesScope lock(*this);
     if (fileIndex < 0 || fileIndex >= static_cast<int>(m_PathNames.size())) {
         return std::string();
     }

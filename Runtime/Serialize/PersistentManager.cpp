@@ -177,35 +177,67 @@ bool PersistentManager::InnermostReadEnded() const {
     return read != nullptr && GenerationOf(read->fileIndex) != read->generation;
 }
 
-class PersistentManager::MainLockScope {
+class PersistentManager::ReadScope {
 public:
-    explicit MainLockScope(PersistentManager& manager, bool batchReader = false) : m_Manager(manager) {
-        m_Manager.LockMain(batchReader);
+    explicit ReadScope(PersistentManager& manager, bool batchReader = false) : m_Manager(manager) {
+        m_Manager.LockBoth(batchReader);
     }
-    ~MainLockScope() { m_Manager.UnlockMain(); }
-    MainLockScope(const MainLockScope&) = delete;
-    MainLockScope& operator=(const MainLockScope&) = delete;
+    ~ReadScope() { m_Manager.UnlockBoth(); }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
 
 private:
     PersistentManager& m_Manager;
 };
 
-void PersistentManager::LockMain(bool batchReader) {
+class PersistentManager::TablesScope {
+public:
+    explicit TablesScope(PersistentManager& manager) : m_Manager(manager) { m_Manager.LockTables(); }
+    ~TablesScope() { m_Manager.UnlockTables(); }
+    TablesScope(const TablesScope&) = delete;
+    TablesScope& operator=(const TablesScope&) = delete;
+
+private:
+    PersistentManager& m_Manager;
+};
+
+class PersistentManager::TablesReleasedScope {
+public:
+    explicit TablesReleasedScope(PersistentManager& manager)
+        : m_Manager(manager), m_Depth(manager.ReleaseTablesEntirely()) {
+        // Only the read lock keeps the file being read open.
+        AssertMsg(Thread::IsCurrentThread(manager.m_ReadOwner.load(std::memory_order_relaxed)),
+                  "The persistent manager's tables lock let go outside a read");
+    }
+    ~TablesReleasedScope() { m_Manager.RetakeTables(m_Depth); }
+    TablesReleasedScope(const TablesReleasedScope&) = delete;
+    TablesReleasedScope& operator=(const TablesReleasedScope&) = delete;
+
+private:
+    PersistentManager& m_Manager;
+    int m_Depth;
+};
+
+void PersistentManager::LockReads(bool batchReader) {
     const ThreadID self = Thread::GetCurrentThreadID();
-    if (Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed))) {
-        ++m_MainDepth;
+    if (Thread::IsCurrentThread(m_ReadOwner.load(std::memory_order_relaxed))) {
+        ++m_ReadDepth;
         return;
     }
+    // The one order: a thread holding the tables lock waiting here could wait for a read that
+    // waits for the tables lock.
+    AssertMsg(!Thread::IsCurrentThread(m_TablesOwner.load(std::memory_order_relaxed)),
+              "The persistent manager's read lock taken while its tables lock is held");
     if (batchReader) {
         // A batch reads its next object only once nobody else waits: a main-thread load waits
         // for one object of the batch, not for as many as the batch can take the lock again.
         // Nor while the lock is lent by a thread inside a read, whose reader stays open.
         bool heldBack = false;
         while (true) {
-            for (int round = 0; m_MainWaiters.load(std::memory_order_acquire) != 0 ||
-                                m_MainLenders.load(std::memory_order_acquire) != 0;
+            for (int round = 0; m_ReadLockWaiters.load(std::memory_order_acquire) != 0 ||
+                                m_ReadLenders.load(std::memory_order_acquire) != 0;
                  ++round) {
-                if (m_MainLenders.load(std::memory_order_acquire) != 0 && !heldBack) {
+                if (m_ReadLenders.load(std::memory_order_acquire) != 0 && !heldBack) {
                     heldBack = true;
                     m_BatchesHeldBack.fetch_add(1, std::memory_order_acq_rel);
                 }
@@ -216,55 +248,104 @@ void PersistentManager::LockMain(bool batchReader) {
                     Thread::Sleep(0.0002);
                 }
             }
-            m_MainLock.Lock();
+            m_ReadLock.Lock();
             // A lender counts itself before it releases the lock, so this sees it.
-            if (m_MainLenders.load(std::memory_order_acquire) == 0) break;
-            m_MainLock.Unlock();
+            if (m_ReadLenders.load(std::memory_order_acquire) == 0) break;
+            m_ReadLock.Unlock();
         }
     } else {
-        m_MainWaiters.fetch_add(1, std::memory_order_acq_rel);
-        m_MainLock.Lock();
-        m_MainWaiters.fetch_sub(1, std::memory_order_acq_rel);
+        m_ReadLockWaiters.fetch_add(1, std::memory_order_acq_rel);
+        m_ReadLock.Lock();
+        m_ReadLockWaiters.fetch_sub(1, std::memory_order_acq_rel);
     }
-    m_MainOwner.store(self, std::memory_order_relaxed);
-    m_MainDepth = 1;
+    m_ReadOwner.store(self, std::memory_order_relaxed);
+    m_ReadDepth = 1;
 }
 
-void PersistentManager::UnlockMain() {
-    if (--m_MainDepth == 0) {
-        m_MainOwner.store(ThreadID(), std::memory_order_relaxed);
-        m_MainLock.Unlock();
+void PersistentManager::UnlockReads() {
+    if (--m_ReadDepth == 0) {
+        m_ReadOwner.store(ThreadID(), std::memory_order_relaxed);
+        m_ReadLock.Unlock();
     }
 }
 
-int PersistentManager::ReleaseMainEntirely() {
-    if (!Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed))) {
+int PersistentManager::ReleaseReadsEntirely() {
+    if (!Thread::IsCurrentThread(m_ReadOwner.load(std::memory_order_relaxed))) {
         return 0;
     }
-    const int depth = m_MainDepth;
-    m_MainDepth = 1;
-    UnlockMain();
+    const int depth = m_ReadDepth;
+    m_ReadDepth = 1;
+    UnlockReads();
     return depth;
 }
 
-void PersistentManager::WaitWithoutMain(InstanceID id) {
-    // Inside a read of a file (a nested load) the reader of that file stays open: only the
-    // awaited object's own thread may take the lock meanwhile, no batch its next object.
-    const bool lend = Thread::IsCurrentThread(m_MainOwner.load(std::memory_order_relaxed)) &&
-                      (m_MainDepth > 1 || InnermostReadOf(this) != nullptr);
-    if (lend) m_MainLenders.fetch_add(1, std::memory_order_acq_rel);
-    const int depth = ReleaseMainEntirely();
-    WaitUntilReadyElsewhere(id);
-    RetakeMain(depth);
-    if (lend) m_MainLenders.fetch_sub(1, std::memory_order_acq_rel);
-}
-
-void PersistentManager::RetakeMain(int depth) {
+void PersistentManager::RetakeReads(int depth) {
     if (depth == 0) {
         return;
     }
-    LockMain(false);
-    m_MainDepth = depth;
+    LockReads(false);
+    m_ReadDepth = depth;
+}
+
+void PersistentManager::LockTables() {
+    if (Thread::IsCurrentThread(m_TablesOwner.load(std::memory_order_relaxed))) {
+        ++m_TablesDepth;
+        return;
+    }
+    m_TablesWaiters.fetch_add(1, std::memory_order_acq_rel);
+    m_TablesLock.Lock();
+    m_TablesWaiters.fetch_sub(1, std::memory_order_acq_rel);
+    m_TablesOwner.store(Thread::GetCurrentThreadID(), std::memory_order_relaxed);
+    m_TablesDepth = 1;
+}
+
+void PersistentManager::UnlockTables() {
+    if (--m_TablesDepth == 0) {
+        m_TablesOwner.store(ThreadID(), std::memory_order_relaxed);
+        m_TablesLock.Unlock();
+    }
+}
+
+int PersistentManager::ReleaseTablesEntirely() {
+    if (!Thread::IsCurrentThread(m_TablesOwner.load(std::memory_order_relaxed))) {
+        return 0;
+    }
+    const int depth = m_TablesDepth;
+    m_TablesDepth = 1;
+    UnlockTables();
+    return depth;
+}
+
+void PersistentManager::RetakeTables(int depth) {
+    if (depth == 0) {
+        return;
+    }
+    LockTables();
+    m_TablesDepth = depth;
+}
+
+void PersistentManager::LockBoth(bool batchReader) {
+    LockReads(batchReader);
+    LockTables();
+}
+
+void PersistentManager::UnlockBoth() {
+    UnlockTables();
+    UnlockReads();
+}
+
+void PersistentManager::WaitWithoutLocks(InstanceID id) {
+    // Inside a read of a file (a nested load) the reader of that file stays open: only the
+    // awaited object's own thread may take the lock meanwhile, no batch its next object.
+    const bool lend = Thread::IsCurrentThread(m_ReadOwner.load(std::memory_order_relaxed)) &&
+                      (m_ReadDepth > 1 || InnermostReadOf(this) != nullptr);
+    if (lend) m_ReadLenders.fetch_add(1, std::memory_order_acq_rel);
+    const int tables = ReleaseTablesEntirely();
+    const int reads = ReleaseReadsEntirely();
+    WaitUntilReadyElsewhere(id);
+    RetakeReads(reads);
+    RetakeTables(tables);
+    if (lend) m_ReadLenders.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 bool IsLevelStreamKnown(const std::string& levelName) {
@@ -284,7 +365,7 @@ PersistentManager::PersistentManager(int options, int blockBudget)
 
 PersistentManager::~PersistentManager() {
     {
-        MainLockScope lock(*this);
+        ReadScope lock(*this);
         for (size_t i = 0; i < m_Files.size(); ++i) CloseFile(static_cast<int>(i));
         for (size_t i = 0; i < m_Files.size(); ++i) FreeRetiredFiles(static_cast<int>(i));
         if (gPersistentManager == this) {
@@ -313,6 +394,7 @@ std::vector<std::pair<std::string, std::string> >::iterator PersistentManager::F
 }
 
 void PersistentManager::SetPathRemap(const std::string& pathName, const std::string& target) {
+    TablesScope lock(*this);
     auto found = FindPathRemap(pathName);
     const bool present = found != m_PathRemaps.end() && StrICmp(found->first.c_str(), pathName.c_str()) == 0;
     if (target.empty()) {
@@ -325,6 +407,7 @@ void PersistentManager::SetPathRemap(const std::string& pathName, const std::str
 }
 
 std::string PersistentManager::RemapToAbsolutePath(const std::string& pathName) {
+    TablesScope lock(*this);
     auto found = FindPathRemap(pathName);
     if (found != m_PathRemaps.end() && StrICmp(found->first.c_str(), pathName.c_str()) == 0) {
         return found->second;
@@ -333,12 +416,12 @@ std::string PersistentManager::RemapToAbsolutePath(const std::string& pathName) 
 }
 
 SerializedFile* PersistentManager::GetSerializedFile(const std::string& pathName) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     return GetSerializedFileAtIndex(InsertPathName(pathName, true));
 }
 
 bool PersistentManager::IsFileLoaded(const std::string& pathName) {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     int index = InsertPathName(pathName, false);
     return index != -1 && m_Files[static_cast<size_t>(index)].file != nullptr;
 }
@@ -381,31 +464,41 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     }
     const int options = IsBuiltinResources(pathName) ? kDefaultResourcesFile : 0;
     const char* const kExtensions[ResourceDataSet::kCount] = {"resG", "res", "resS"};
+    ResourceDataSet images;
     for (int image = 0; image < ResourceDataSet::kCount; ++image) {
         const std::string imagePath = AppendExtension(realPath, kExtensions[image]);
         if (IsRegularFile(imagePath)) {
-            record.images.images[image] = new ResourceData(imagePath, image == ResourceDataSet::kStreamedImage);
+            images.images[image] = new ResourceData(imagePath, image == ResourceDataSet::kStreamedImage);
         }
     }
     SerializedFile* file = new SerializedFile();
-    record.file = file;
     file->SetNameForReads(pathName);
-    if (!file->InitializeRead(realPath, record.images, kCacheBlockSize, m_BlockBudget, options, 0)) {
+    bool opened = false;
+    {
+        // The header is read under the read lock alone, which keeps any other open or close
+        // out; the record is found again afterwards, the file list may have grown meanwhile.
+        TablesReleasedScope unlocked(*this);
+        opened = file->InitializeRead(realPath, images, kCacheBlockSize, m_BlockBudget, options, 0);
+    }
+    m_Files[static_cast<size_t>(fileIndex)].file = file;
+    m_Files[static_cast<size_t>(fileIndex)].images = images;
+    if (!opened) {
         CloseFile(fileIndex);
         // Reported once: every frame's lookups would read and report the same damage again.
-        record.damagedSize = stamped ? static_cast<int64_t>(status.st_size) : -1;
-        record.damagedChangeTime = changeTime;
-        record.damagedForgetCount = forgetCount;
+        FileRecord& damaged = m_Files[static_cast<size_t>(fileIndex)];
+        damaged.damagedSize = stamped ? static_cast<int64_t>(status.st_size) : -1;
+        damaged.damagedChangeTime = changeTime;
+        damaged.damagedForgetCount = forgetCount;
         return nullptr;
     }
-    record.damagedSize = -1;
-    record.fromStream = false;
+    m_Files[static_cast<size_t>(fileIndex)].damagedSize = -1;
+    m_Files[static_cast<size_t>(fileIndex)].fromStream = false;
     BuildFileIndexTables(fileIndex);
     return file;
 }
 
 const ResourceDataSet* PersistentManager::GetResourceImages(int fileIndex) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size()) ||
         m_Files[static_cast<size_t>(fileIndex)].file == nullptr) {
         return nullptr;
@@ -491,15 +584,22 @@ bool PersistentManager::RegisterStream(int fileIndex, SerializedFile* file, cons
     return true;
 }
 
+bool PersistentManager::OpenOutsideTables(SerializedFile& file, const std::string& diskPath, int options,
+                                          uint32_t offset) {
+    // The header is read under the read lock alone; the file is nobody's until registered.
+    TablesReleasedScope unlocked(*this);
+    return file.InitializeRead(diskPath, ResourceDataSet(), kCacheBlockSize, m_BlockBudget, options, offset);
+}
+
 bool PersistentManager::LoadExternalStream(const std::string& pathName, const std::string& diskPath, int options,
                                            uint32_t offset) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     const int index = InsertPathName(pathName, true);
     if (m_Files[static_cast<size_t>(index)].file != nullptr || !IsRegularFile(diskPath)) {
         return false;
     }
     SerializedFile* file = new SerializedFile();
-    if (!file->InitializeRead(diskPath, ResourceDataSet(), kCacheBlockSize, m_BlockBudget, options, offset)) {
+    if (!OpenOutsideTables(*file, diskPath, options, offset)) {
         delete file;
         return false;
     }
@@ -508,7 +608,7 @@ bool PersistentManager::LoadExternalStream(const std::string& pathName, const st
 
 bool PersistentManager::LoadStreamFromMemory(const std::string& pathName, uint8_t** blocks, uint32_t offset,
                                              size_t length) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     const int index = InsertPathName(pathName, true);
     if (m_Files[static_cast<size_t>(index)].file != nullptr) {
         ErrorString("Tryng to load a stream which is already loaded.");
@@ -526,7 +626,7 @@ bool PersistentManager::LoadStreamFromMemory(const std::string& pathName, uint8_
 
 bool PersistentManager::LoadCachedStream(const std::string& pathName, const std::string& diskPath,
                                          const std::string& cacheRoot) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     const int index = InsertPathName(pathName, true);
     if (m_Files[static_cast<size_t>(index)].file != nullptr) {
         // The open file stays: replacing it would pull it from under objects reading it.
@@ -542,7 +642,7 @@ bool PersistentManager::LoadCachedStream(const std::string& pathName, const std:
         return false;
     }
     SerializedFile* file = new SerializedFile();
-    if (!file->InitializeRead(diskPath, ResourceDataSet(), kCacheBlockSize, m_BlockBudget, 0x100, 0)) {
+    if (!OpenOutsideTables(*file, diskPath, 0x100, 0)) {
         delete file;
         return false;
     }
@@ -551,7 +651,7 @@ bool PersistentManager::LoadCachedStream(const std::string& pathName, const std:
 }
 
 void PersistentManager::UnloadStream(const std::string& pathName) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index == -1 || m_Files[static_cast<size_t>(index)].file == nullptr) {
         return;
@@ -562,7 +662,7 @@ void PersistentManager::UnloadStream(const std::string& pathName) {
 }
 
 void PersistentManager::UnloadUnflaggedFiles() {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     int closed = 0;
     int kept = 0;
     for (size_t i = 0; i < m_Files.size(); ++i) {
@@ -582,7 +682,7 @@ void PersistentManager::UnloadUnflaggedFiles() {
 }
 
 void PersistentManager::UnloadAllStreams() {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     for (size_t i = 0; i < m_Files.size(); ++i) {
         if (m_Files[i].file == nullptr) continue;
         CloseFile(static_cast<int>(i));
@@ -590,7 +690,7 @@ void PersistentManager::UnloadAllStreams() {
 }
 
 void PersistentManager::UnloadMemoryStreams() {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     for (size_t i = 0; i < m_Files.size(); ++i) {
         SerializedFile* file = m_Files[i].file;
         if (file != nullptr && (file->IsOpenedFromMemory() || file->IsCachedStream())) {
@@ -602,7 +702,7 @@ void PersistentManager::UnloadMemoryStreams() {
 }
 
 bool PersistentManager::ForgetInstanceIDsAtPath(const std::string& pathName) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index == -1) {
         return false;
@@ -617,6 +717,8 @@ bool PersistentManager::ForgetInstanceIDsAtPath(const std::string& pathName) {
 // ---- instance ids and references ----
 
 InstanceID PersistentManager::LocalIdentifierToInstanceID(int fileID, int32_t pathID) {
+    // Called from inside a read, which holds the read lock and has let the tables lock go.
+    TablesScope lock(*this);
     const int active = ActiveFile();
     if (pathID == 0 || active == -1) {
         return 0;
@@ -631,6 +733,7 @@ InstanceID PersistentManager::LocalIdentifierToInstanceID(int fileID, int32_t pa
 void PersistentManager::InstanceIDToLocalIdentifier(InstanceID id, int& fileID, int32_t& pathID) {
     fileID = 0;
     pathID = 0;
+    TablesScope lock(*this);
     StoredObjectId identifier;
     const int active = ActiveFile();
     if (id == 0 || active == -1 || !m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
@@ -662,17 +765,17 @@ InstanceID PersistentManager::FileIDAndPathIDToInstanceID(int fileID, int64_t pa
 }
 
 InstanceID PersistentManager::GetInstanceIDFromPathAndPathID(const std::string& pathName, int32_t pathID) {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     return m_Remapper.GetOrCreateInstanceID(StoredObjectId(InsertPathName(pathName, true), pathID));
 }
 
 InstanceID PersistentManager::GetOrCreateInstanceIDLocked(const StoredObjectId& identifier) {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     return m_Remapper.GetOrCreateInstanceID(identifier);
 }
 
 std::string PersistentManager::GetPathName(InstanceID id) {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     StoredObjectId identifier;
     if (!m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
         return std::string();
@@ -681,7 +784,7 @@ std::string PersistentManager::GetPathName(InstanceID id) {
 }
 
 int PersistentManager::GetSerializedClassID(const std::string& pathName, int32_t pathID) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     SerializedFile* file = GetSerializedFile(pathName);
     if (file == nullptr || !file->IsAvailable(pathID)) {
         return -1;
@@ -690,7 +793,14 @@ int PersistentManager::GetSerializedClassID(const std::string& pathName, int32_t
 }
 
 bool PersistentManager::IsLoadableInstanceID(InstanceID id) {
-    MainLockScope lock(*this);
+    {
+        // A queued id, or one the remapper does not know, is answered without waiting for
+        // another thread's read; the file's object table is the read lock's.
+        TablesScope tables(*this);
+        if (IsQueuedOrLoading(id)) return true;
+        if (!m_Remapper.IsKnown(id)) return false;
+    }
+    ReadScope lock(*this);
     if (IsQueuedOrLoading(id)) {
         return true;
     }
@@ -704,18 +814,18 @@ bool PersistentManager::IsLoadableInstanceID(InstanceID id) {
 }
 
 bool PersistentManager::IsInstanceIDPersistent(InstanceID id) {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     return m_Remapper.IsKnown(id);
 }
 
 int32_t PersistentManager::GetPathIDOfInstance(InstanceID id) {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     StoredObjectId identifier;
     return m_Remapper.InstanceIDToStoredObjectId(id, identifier) ? identifier.pathID : 0;
 }
 
 void PersistentManager::GetLoadedInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index != -1) {
         m_Remapper.GetLoadedInstanceIDsAtFile(index, ids);
@@ -723,7 +833,7 @@ void PersistentManager::GetLoadedInstanceIDsAtPath(const std::string& pathName, 
 }
 
 void PersistentManager::GetInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     const int index = InsertPathName(pathName, true);
     if (SerializedFile* file = GetSerializedFileAtIndex(index)) {
         std::vector<int32_t> pathIDs;
@@ -746,7 +856,7 @@ void PersistentManager::GetInstanceIDsAtPath(const std::string& pathName, std::v
 }
 
 void PersistentManager::GetKnownInstanceIDsAtPath(const std::string& pathName, std::set<InstanceID>& ids) {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index != -1) {
         m_Remapper.GetInstanceIDsAtFile(index, ids);
@@ -754,14 +864,14 @@ void PersistentManager::GetKnownInstanceIDsAtPath(const std::string& pathName, s
 }
 
 void PersistentManager::GetAllPathIDsAtPath(const std::string& pathName, std::vector<int32_t>& pathIDs) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     if (SerializedFile* file = GetSerializedFile(pathName)) {
         file->GetAllFileIDs(pathIDs);
     }
 }
 
 void PersistentManager::ResetHighestPathID(const std::string& pathName) {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     const int index = InsertPathName(pathName, false);
     if (index != -1) {
         m_Files[static_cast<size_t>(index)].highestPathID = 0;
@@ -769,7 +879,7 @@ void PersistentManager::ResetHighestPathID(const std::string& pathName) {
 }
 
 int PersistentManager::GetSerializedClassIDOfInstance(InstanceID id) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     StoredObjectId identifier;
     SerializedFile* file = FileOfInstanceID(id, identifier);
     if (file == nullptr || !file->IsAvailable(identifier.pathID)) {
@@ -779,13 +889,13 @@ int PersistentManager::GetSerializedClassIDOfInstance(InstanceID id) {
 }
 
 bool PersistentManager::IsFileEmpty(const std::string& pathName) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     SerializedFile* file = GetSerializedFile(pathName);
     return file == nullptr || file->IsEmpty();
 }
 
 void PersistentManager::SeparateInstanceIDRanges() {
-    MainLockScope lock(*this);
+    TablesScope lock(*this);
     m_Remapper.SeparateInstanceIDRange();
     Object::SeparateRuntimeInstanceIDRange();
 }
@@ -800,16 +910,17 @@ SerializedFile* PersistentManager::FileOfInstanceID(InstanceID id, StoredObjectI
 }
 
 Object* PersistentManager::LoadObject(InstanceID id) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     // An object another thread is reading or waking is waited for and then taken from the
     // queue: read again here it would be read twice, and woken twice.
-    while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
+    while (IsBeingReadElsewhere(id)) WaitWithoutLocks(id);
     // A nested load whose outer read's file went while the lock was lent reads nothing more.
     if (InnermostReadEnded()) {
         return nullptr;
     }
-    if (Object* queued = ActivateQueuedObject(id)) {
-        return queued;
+    {
+        TablesReleasedScope unlocked(*this);
+        if (Object* queued = ActivateQueuedObject(id)) return queued;
     }
     StoredObjectId identifier;
     SerializedFile* file = FileOfInstanceID(id, identifier);
@@ -823,6 +934,7 @@ Object* PersistentManager::LoadObject(InstanceID id) {
     DirectReadScope reading(*this, id);
     {
         ActiveReadScope active(*this, identifier.serializedFileIndex);
+        TablesReleasedScope unlocked(*this);
         file->ReadObject(identifier.pathID, id, kCreateObjectDefault, true, nullptr, nullptr, &object);
     }
     // Its file closed while a nested wait lent the lock: what was read is not the file's object.
@@ -836,6 +948,8 @@ Object* PersistentManager::LoadObject(InstanceID id) {
         return nullptr;
     }
     if (object != nullptr) {
+        // A wake may decode or upload for long: table-only calls go on meanwhile.
+        TablesReleasedScope unlocked(*this);
         object->CheckConsistency();
         object->WakeAfterLoad(kWakeFromLoad);
     }
@@ -843,7 +957,7 @@ Object* PersistentManager::LoadObject(InstanceID id) {
 }
 
 bool PersistentManager::ReloadFromDisk(Object* object) {
-    MainLockScope lock(*this);
+    ReadScope lock(*this);
     StoredObjectId identifier;
     if (object == nullptr || !m_Remapper.InstanceIDToStoredObjectId(object->GetInstanceID(), identifier)) {
         ErrorString("Trying to reload asset from disk that is not stored on disk");
@@ -857,6 +971,7 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
     const uint32_t generation = GenerationOf(identifier.serializedFileIndex);
     {
         ActiveReadScope active(*this, identifier.serializedFileIndex);
+        TablesReleasedScope unlocked(*this);
         file->ReadObject(identifier.pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, nullptr,
                          &object);
     }
@@ -865,6 +980,7 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
         ErrorString("Trying to reload asset but its file was closed during the read");
         return false;
     }
+    TablesReleasedScope unlocked(*this);
     object->WakeAfterLoad(kWakeFromLoad);
     return true;
 }
@@ -874,8 +990,12 @@ void PersistentManager::DetachFromFile(InstanceID id, int mode) {
     if (live != nullptr && !live->IsPersistent()) {
         return;
     }
-    MainLockScope lock(*this);
-    if (mode == 1 || mode == 2) {
+    // Destroying marks the object removed in its file, whose object table is the read lock's;
+    // unloading changes the remapper alone.
+    const bool destroy = mode == 1 || mode == 2;
+    if (destroy) LockReads(false);
+    LockTables();
+    if (destroy) {
         StoredObjectId identifier;
         if (m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
             if (SerializedFile* file = GetSerializedFileAtIndex(identifier.serializedFileIndex)) {
@@ -884,6 +1004,8 @@ void PersistentManager::DetachFromFile(InstanceID id, int mode) {
         }
     }
     m_Remapper.RemoveCompleteID(id);
+    UnlockTables();
+    if (destroy) UnlockReads();
     if (live != nullptr) {
         live->SetIsPersistent(false);
     }
@@ -1085,19 +1207,24 @@ Object* PersistentManager::ReadIntoQueue(SerializedFile& file, int fileIndex, in
     const uint32_t generation = GenerationOf(fileIndex);
     {
         ActiveReadScope active(*this, fileIndex);
+        TablesReleasedScope unlocked(*this);
         file.ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
     }
     entry->object = object;
     entry->state.store(IntegrationEntry::kWaking, std::memory_order_release);
     // Its file unloaded while a nested wait lent the lock: it is ended, never woken.
     const bool current = GenerationOf(fileIndex) == generation;
-    CompleteIntegrationEntry(*entry, storedType, safeLoaded, current);
+    {
+        // The threaded wake needs no table of this manager.
+        TablesReleasedScope unlocked(*this);
+        CompleteIntegrationEntry(*entry, storedType, safeLoaded, current);
+    }
     return current ? object : nullptr;
 }
 
 Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
-    MainLockScope lock(*this);
-    while (IsBeingReadElsewhere(id)) WaitWithoutMain(id);
+    ReadScope lock(*this);
+    while (IsBeingReadElsewhere(id)) WaitWithoutLocks(id);
     if (InnermostReadEnded()) {
         return nullptr;
     }
@@ -1130,7 +1257,7 @@ void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int3
     bool safeLoaded = false;
     bool wake = true;
     {
-        MainLockScope lock(*this, true);
+        ReadScope lock(*this, true);
         // Between two objects the main thread may have loaded this one, or closed its file; a
         // file unloaded or registered again since the batch began is not the batch's any more.
         SerializedFile* file = GenerationOf(fileIndex) == generation ? GetSerializedFileAtIndex(fileIndex) : nullptr;
@@ -1138,7 +1265,12 @@ void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int3
             entry = AddIntegrationEntry(id, fileIndex);
             ActiveReadScope active(*this, fileIndex);
             Object* object = nullptr;
-            file->ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded, &object);
+            {
+                // A texture or a sound decoded in its read: table-only calls go on meanwhile.
+                TablesReleasedScope unlocked(*this);
+                file->ReadObject(pathID, id, kCreateObjectFromNonMainThread, persistent, &storedType, &safeLoaded,
+                                 &object);
+            }
             entry->object = object;
             entry->state.store(IntegrationEntry::kWaking, std::memory_order_release);
         }
@@ -1161,7 +1293,7 @@ void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int co
     std::vector<StoredObjectId> stored(wanted.size());
     std::vector<uint32_t> generations(wanted.size());
     {
-        MainLockScope lock(*this, true);
+        ReadScope lock(*this, true);
         DropQueuedAndLiveIDs(wanted.data(), count);
         for (size_t i = 0; i < wanted.size(); ++i) {
             if (wanted[i] != 0 && !m_Remapper.InstanceIDToStoredObjectId(wanted[i], stored[i])) wanted[i] = 0;
@@ -1175,18 +1307,18 @@ void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int co
         }
         ReadBatchObject(stored[i].serializedFileIndex, generations[i], stored[i].pathID, wanted[i], true, progress);
     }
-    MainLockScope lock(*this, true);
+    ReadScope lock(*this, true);
     ClearOnDemandSet();
 }
 
 void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName, const int32_t* pathIDs,
                                                     InstanceID* instanceIDs, int count, bool preallocate,
                                                     ThreadedLoadProgress* progress) {
-    LockMain(true);
+    LockBoth(true);
     const int index = InsertPathName(pathName, true);
     SerializedFile* file = GetSerializedFileAtIndex(index);
     if (file == nullptr) {
-        UnlockMain();
+        UnlockBoth();
         return;
     }
     std::vector<int32_t> allIDs;
@@ -1198,7 +1330,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
         if (progress != nullptr) progress->AddItems(static_cast<float>(count));
     }
     if (count <= 0 || pathIDs == nullptr) {
-        UnlockMain();
+        UnlockBoth();
         return;
     }
     if (preallocate) {
@@ -1206,7 +1338,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
         if (!m_Remapper.PreallocateIDs(index, highest)) {
             ErrorString(FormatString("The file '%s' holds more objects than instance ids are left; it is not loaded.",
                                      pathName.c_str()));
-            UnlockMain();
+            UnlockBoth();
             return;
         }
     }
@@ -1216,7 +1348,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
     DropQueuedAndLiveIDs(ids.data(), count);
     const std::vector<int32_t> wantedPathIDs(pathIDs, pathIDs + count);
     const uint32_t generation = GenerationOf(index);
-    UnlockMain();
+    UnlockBoth();
     for (int i = 0; i < count; ++i) {
         if (ids[i] == 0) {
             if (progress != nullptr) progress->ItemProcessed();
@@ -1225,7 +1357,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
         // Preallocated ids belong to this batch alone until it ends.
         ReadBatchObject(index, generation, wantedPathIDs[i], ids[i], !preallocate, progress);
     }
-    MainLockScope lock(*this, true);
+    ReadScope lock(*this, true);
     ClearOnDemandSet();
     if (preallocate) m_Remapper.ClearPreallocatedIDs();
 }

@@ -66,8 +66,10 @@ public:
     virtual std::string FileIndexToPathName(int fileIndex) = 0;
     virtual ExternalFileRef FileIndexToExternalFileRef(int fileIndex) = 0;
 
-    void Lock() { LockMain(false); }
-    void Unlock() { UnlockMain(); }
+    // Both locks, in their order: a caller chains calls with no other thread's read or table
+    // change in between.
+    void Lock() { LockBoth(false); }
+    void Unlock() { UnlockBoth(); }
 
     // Path names and files.
     void SetPathRemap(const std::string& pathName, const std::string& target);
@@ -140,11 +142,16 @@ public:
     int GetFileCount() const { return static_cast<int>(m_Files.size()); }
 
 protected:
-    Mutex& GetMainLock() { return m_MainLock; }
+    Mutex& GetReadLock() { return m_ReadLock; }
+    // The tables lock alone, for the subclass's path tables: short, taken inside the read lock
+    // or without it, never before it.
+    void LockTables();
+    void UnlockTables();
     // Threads waiting for an object that another thread is reading or waking.
     int ReadyWaiters() const { return m_ReadyWaiters.load(std::memory_order_acquire); }
-    // Threads waiting for the main lock that a batch gives way to.
-    int MainLockWaiters() const { return m_MainWaiters.load(std::memory_order_acquire); }
+    // Threads waiting for the read lock, which a batch gives way to.
+    int ReadLockWaiters() const { return m_ReadLockWaiters.load(std::memory_order_acquire); }
+    int TablesLockWaiters() const { return m_TablesWaiters.load(std::memory_order_acquire); }
     int BatchesHeldBack() const { return m_BatchesHeldBack.load(std::memory_order_acquire); }
     // Grows the per-file tables by one file index.
     void AddFileSlot();
@@ -167,7 +174,7 @@ private:
         // of a file whose count moved since it began.
         uint32_t generation = 0;
         // Reads inside this file's reader on any thread, some paused while their thread lent
-        // the main lock: a file closed meanwhile is freed only once none is left.
+        // the read lock: a file closed meanwhile is freed only once none is left.
         int openReads = 0;
     };
     // A closed file that a paused read was still inside.
@@ -182,34 +189,48 @@ private:
     std::vector<std::pair<std::string, std::string> >::iterator FindPathRemap(const std::string& pathName);
     SerializedFile* GetSerializedFileAtIndex(int fileIndex);
     bool RegisterStream(int fileIndex, SerializedFile* file, const std::string& pathName);
+    // Opens a stream's disk file with the tables lock let go; the read lock is held.
+    bool OpenOutsideTables(SerializedFile& file, const std::string& diskPath, int options, uint32_t offset);
     void BuildFileIndexTables(int fileIndex);
     bool IsExternalAllowedForStream(const std::string& pathName);
     // Whoever calls it: the file's generation moves and its queued objects end.
     void CloseFile(int fileIndex);
     void FreeRetiredFiles(int fileIndex);
     SerializedFile* FileOfInstanceID(InstanceID id, StoredObjectId& identifier);
-    // The main lock, recursive, with its holder known. A waiter that is not a batch's reader
-    // goes before that reader's next object: the batch yields to it between objects.
-    void LockMain(bool batchReader);
-    void UnlockMain();
-    // Releases every level this thread holds and answers how many, for RetakeMain.
-    int ReleaseMainEntirely();
-    void RetakeMain(int depth);
-    // Waits for an object another thread reads or wakes, the main lock released meanwhile.
-    void WaitWithoutMain(InstanceID id);
-    class MainLockScope;
+    // The read lock, recursive, with its holder known: object reads and everything inside a
+    // file (its reader, its object table, its types), and every open, close or registration.
+    // A waiter that is not a batch's reader goes before that reader's next object: the batch
+    // yields to it between objects.
+    void LockReads(bool batchReader);
+    void UnlockReads();
+    // Releases every level this thread holds and answers how many, for RetakeReads.
+    int ReleaseReadsEntirely();
+    void RetakeReads(int depth);
+    int ReleaseTablesEntirely();
+    void RetakeTables(int depth);
+    void LockBoth(bool batchReader);
+    void UnlockBoth();
+    // Waits for an object another thread reads or wakes, both locks released meanwhile.
+    void WaitWithoutLocks(InstanceID id);
+    // Both locks for the scope.
+    class ReadScope;
+    // The tables lock alone: the function touches no file's insides.
+    class TablesScope;
+    // The tables lock let go, the read lock kept, around an object's read or a file's opening:
+    // table-only calls of other threads go through meanwhile.
+    class TablesReleasedScope;
     // A read inside one file on this thread: the file its references convert against, and the
     // file's generation when the read began.
     class ActiveReadScope;
     // This thread's innermost read of this manager's files is of a file that was closed or
-    // registered again since it began (while the main lock was lent): nothing more of that
+    // registered again since it began (while the read lock was lent): nothing more of that
     // file is read or woken.
     bool InnermostReadEnded() const;
 
-    // Reads one object off the main thread into a new queue entry, outside a batch; the main
-    // lock is held.
+    // Reads one object off the main thread into a new queue entry, outside a batch; both
+    // locks are held.
     Object* ReadIntoQueue(SerializedFile& file, int fileIndex, int32_t pathID, InstanceID id, bool persistent);
-    // Reads one object of a batch into the queue, holding the main lock for that object only;
+    // Reads one object of a batch into the queue, holding the read lock for that object only;
     // nothing when the file changed since the batch began (generation).
     void ReadBatchObject(int fileIndex, uint32_t generation, int32_t pathID, InstanceID id, bool persistent,
                          ThreadedLoadProgress* progress);
@@ -241,7 +262,7 @@ private:
     };
     class DirectReadScope;
     // Ends the queued objects of a closed file, or of one whose ids are forgotten: ready ones
-    // are deleted now, the others once their reader is done with them. Main lock held.
+    // are deleted now, the others once their reader is done with them. Both locks held.
     void EndQueuedObjectsOfFile(int fileIndex);
     bool IsQueuedOrLoading(InstanceID id);
     void DropQueuedAndLiveIDs(InstanceID* ids, int count);
@@ -264,14 +285,22 @@ private:
     std::vector<RetiredFile> m_RetiredFiles;
     int m_Options;
     std::set<std::string> m_StreamNames;
-    Mutex m_MainLock;
-    std::atomic<ThreadID> m_MainOwner{ThreadID()};
-    int m_MainDepth = 0;
-    std::atomic<int> m_MainWaiters{0};
-    // Threads that released the main lock from inside a read of a file, and how often a batch
+    // Taken in this order: the read lock, then the tables lock; nothing holding the tables
+    // lock takes the read lock.
+    Mutex m_ReadLock;
+    std::atomic<ThreadID> m_ReadOwner{ThreadID()};
+    int m_ReadDepth = 0;
+    std::atomic<int> m_ReadLockWaiters{0};
+    // Threads that released the read lock from inside a read of a file, and how often a batch
     // was held back for them.
-    std::atomic<int> m_MainLenders{0};
+    std::atomic<int> m_ReadLenders{0};
     std::atomic<int> m_BatchesHeldBack{0};
+    // The file records, the index tables, the remapper, the path remaps and the subclass's
+    // path tables; the reference conversions made during a read take it alone.
+    Mutex m_TablesLock;
+    std::atomic<ThreadID> m_TablesOwner{ThreadID()};
+    int m_TablesDepth = 0;
+    std::atomic<int> m_TablesWaiters{0};
     Mutex m_IntegrationLock;
     // Signalled when an entry becomes ready.
     std::mutex m_ReadyMutex;

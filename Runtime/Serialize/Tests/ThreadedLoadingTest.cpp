@@ -71,7 +71,7 @@ std::atomic<InstanceID> WakeBlockingAsset::resolve{0};
 std::atomic<int> WakeBlockingAsset::resolvedNumber{0};
 
 // A stored asset that counts how many of it were read, and how many of those while another
-// thread waited for the manager's main lock (waiters).
+// thread waited for the manager's read lock (waiters).
 class CountedAsset : public StoredAsset {
 public:
     CountedAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {
@@ -205,12 +205,13 @@ void RegisterHelperMakingAsset() {
                           sizeof(HelperMakingAsset), ProduceObject<HelperMakingAsset>, false);
 }
 
-// The manager with a look at its main lock.
+// The manager with a look at its locks.
 class InspectableManager : public PathNamePersistentManager {
 public:
     using PathNamePersistentManager::PathNamePersistentManager;
-    bool MainLockHeldElsewhere() { return GetMainLock().IsLocked(); }
-    using PathNamePersistentManager::MainLockWaiters;
+    bool ReadLockHeldElsewhere() { return GetReadLock().IsLocked(); }
+    using PathNamePersistentManager::ReadLockWaiters;
+    using PathNamePersistentManager::TablesLockWaiters;
     using PathNamePersistentManager::ReadyWaiters;
     using PathNamePersistentManager::BatchesHeldBack;
 };
@@ -428,7 +429,7 @@ TEST_F(ThreadedLoadingTest, AWakeThatLoadsOnDemandDoesNotDeadlockWithTheNextBatc
     const std::string nextPath = m_Folder.write("next.assets", BytesAsString(next.Write()));
 
     OnLoadingThread([&] { m_Manager->LoadFileObjectsInBackground(linkingPath, nullptr, nullptr, -1, false, nullptr); });
-    // The next batch holds the main lock while its first object is read.
+    // The next batch holds the read lock while its first object is read.
     BlockingAsset::released.store(false);
     std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(nextPath, nullptr, nullptr, -1, false, nullptr); });
     while (!BlockingAsset::reading.load()) std::this_thread::yield();
@@ -436,7 +437,7 @@ TEST_F(ThreadedLoadingTest, AWakeThatLoadsOnDemandDoesNotDeadlockWithTheNextBatc
     StoredAsset::resolveLinkOnWake = true;
     WakeQueue queue;
     m_Manager->ExtractWakeQueue(queue);
-    // Its second object needs the integration lock, the wake below the main lock.
+    // Its second object needs the integration lock, the wake below the read lock.
     BlockingAsset::released.store(true);
     m_Manager->AwakeExtractedQueue(queue);
     loading.join();
@@ -586,7 +587,7 @@ TEST_F(ThreadedLoadingTest, TheMainThreadUsesTheObjectMapWhileTheLoadingThreadFi
     for (ChurnObject* asset : made) DeleteObjectNow(asset);
 }
 
-// A level change forgets the damaged files without the main lock, which a background read
+// A level change forgets the damaged files without the read lock, which a background read
 // holds while it reads one object.
 TEST_F(ThreadedLoadingTest, ForgettingDamagedFilesDoesNotWaitForAReadInProgress) {
     BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
@@ -600,7 +601,7 @@ TEST_F(ThreadedLoadingTest, ForgettingDamagedFilesDoesNotWaitForAReadInProgress)
     bool heldWhileCalled = false;
     {
         HoldGuard guard(BlockingAsset::released);
-        EXPECT_TRUE(m_Manager->MainLockHeldElsewhere());
+        EXPECT_TRUE(m_Manager->ReadLockHeldElsewhere());
         m_Manager->ForgetDamagedFiles();
         heldWhileCalled = !guard.Fired();
         BlockingAsset::released.store(true);
@@ -609,7 +610,72 @@ TEST_F(ThreadedLoadingTest, ForgettingDamagedFilesDoesNotWaitForAReadInProgress)
     EXPECT_TRUE(heldWhileCalled);
 }
 
-// Between two objects of a batch the main lock is free: a main-thread load of another file's
+// While a background read is inside one object (a texture or a sound decoded in its read),
+// the main thread's calls that only look at the manager's tables go through. The read is let
+// go once those calls are done, or as soon as the main thread waits for one of the manager's
+// locks: then the calls were blocked and the test fails rather than hangs.
+TEST_F(ThreadedLoadingTest, TableOnlyCallsDoNotWaitForAnObjectBeingRead) {
+    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+    SerializedFileWriter writer(9, false);
+    writer.AddObject(1, *blocking, 0, true);
+    DeleteObjectNow(blocking);
+    const std::string path = m_Folder.write("held", BytesAsString(writer.Write()));
+    const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+    const InstanceID known = IDs(1)[0];
+
+    BlockingAsset::released.store(false);
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr); });
+    while (!BlockingAsset::reading.load()) std::this_thread::yield();
+    // From here on the loading thread takes no lock until it is let go: a waiter is this thread.
+    std::atomic<bool> mainDone{false};
+    std::atomic<bool> mainWaited{false};
+    std::thread watcher([&] {
+        while (!mainDone.load()) {
+            if (m_Manager->ReadLockWaiters() > 0 || m_Manager->TablesLockWaiters() > 0) {
+                mainWaited.store(true);
+                break;
+            }
+            std::this_thread::yield();
+        }
+        BlockingAsset::released.store(true);
+    });
+
+    const InstanceID again = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 1);
+    const InstanceID fresh = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 3);
+    const std::string pathName = m_Manager->GetPathName(known);
+    const bool persistent = m_Manager->IsInstanceIDPersistent(known);
+    const int32_t pathID = m_Manager->GetPathIDOfInstance(known);
+    const bool heldLoadable = m_Manager->IsLoadableInstanceID(held);
+    const bool unknownLoadable = m_Manager->IsLoadableInstanceID(999999);
+    const bool heldFileLoaded = m_Manager->IsFileLoaded(path);
+    const InstanceID converted = m_Manager->FileIDAndPathIDToInstanceID(0, 1);
+    std::set<InstanceID> knownAtPath;
+    m_Manager->GetKnownInstanceIDsAtPath(m_Path, knownAtPath);
+    const bool readStillHeld = !BlockingAsset::released.load();
+    mainDone.store(true);
+    watcher.join();
+    loading.join();
+
+    EXPECT_FALSE(mainWaited.load());
+    EXPECT_TRUE(readStillHeld);
+    EXPECT_EQ(known, again);
+    EXPECT_NE(0, fresh);
+    EXPECT_NE(known, fresh);
+    EXPECT_EQ(m_Path, pathName);
+    EXPECT_TRUE(persistent);
+    EXPECT_EQ(1, pathID);
+    EXPECT_TRUE(heldLoadable);
+    EXPECT_FALSE(unknownLoadable);
+    EXPECT_TRUE(heldFileLoaded);
+    // No read of this thread is open: nothing to convert against.
+    EXPECT_EQ(0, converted);
+    EXPECT_EQ(1u, knownAtPath.count(known));
+    // The held read then ends whole.
+    m_Manager->IntegrateAllLoadedObjects();
+    EXPECT_NE(nullptr, Object::LookupObjectById(held));
+}
+
+// Between two objects of a batch the read lock is free: a main-thread load of another file's
 // object and a level change go through while the batch is held there, and the batch then ends
 // with every object read.
 TEST_F(ThreadedLoadingTest, TheMainThreadLoadsBetweenTwoObjectsOfABackgroundBatch) {
@@ -631,7 +697,7 @@ TEST_F(ThreadedLoadingTest, TheMainThreadLoadsBetweenTwoObjectsOfABackgroundBatc
     bool heldWhileCalled = false;
     {
         HoldGuard guard(WakeBlockingAsset::released);
-        lockFree = !m_Manager->MainLockHeldElsewhere();
+        lockFree = !m_Manager->ReadLockHeldElsewhere();
         if (lockFree) {
             m_Manager->ForgetDamagedFiles();
             loaded = m_Manager->LoadObject(other);
@@ -717,7 +783,7 @@ TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundR
     }
     CountedAsset::made.store(0);
     CountedAsset::madeWhileWaited.store(0);
-    CountedAsset::waiters = [this] { return m_Manager->MainLockWaiters(); };
+    CountedAsset::waiters = [this] { return m_Manager->ReadLockWaiters(); };
 
     std::atomic<bool> batchDone{false};
     std::thread loading([&] {
@@ -867,7 +933,7 @@ TEST_F(ThreadedLoadingTest, AnUnloadDuringABatchEndsItsObjectsAndTheNextFileOfTh
 }
 
 // A bundle's object resolves, in the middle of its read on the loading thread, an object that
-// another thread is waking: the read waits and lends the main lock. The bundle is unloaded, its
+// another thread is waking: the read waits and lends the read lock. The bundle is unloaded, its
 // ids forgotten and a bundle of the same file name loaded meanwhile. The paused read finishes
 // on the file it began in, and nothing of the first bundle is woken or kept, nor is anything
 // of the second read under the first's references.
@@ -937,7 +1003,7 @@ TEST_F(ThreadedLoadingTest, AnUnloadWhileANestedWaitLendsTheLockEndsTheObjectsOf
 }
 
 // The main thread's read of a file on disk, a load or a reload of a live object, waits in the
-// middle for an object another thread wakes and lends the main lock; the unused files are
+// middle for an object another thread wakes and lends the read lock; the unused files are
 // unloaded meanwhile (a level change). The paused read converts nothing more against the
 // emptied tables and its object is not woken as current: a load's is dropped, a reload fails.
 // Read again, the object comes from the file opened anew.
@@ -1007,7 +1073,7 @@ TEST_F(ThreadedLoadingTest, UnloadingUnusedFilesWhileAMainThreadReadLendsTheLock
     }
 }
 
-// While the main thread's read of an object lends the main lock, another thread asks for that
+// While the main thread's read of an object lends the read lock, another thread asks for that
 // object (by the manager, or by the object map, which holds it from its creation on); the
 // file closes meanwhile and the main thread drops what it read. The other thread waits for
 // the read and never keeps the dropped object: it gets null or the object read anew.
@@ -1105,7 +1171,7 @@ TEST_F(ThreadedLoadingTest, AReadOfOneManagerNestedInAnothersIsNotTakenForTheOth
 }
 
 // Two reads, each of its own file, wait in the middle for an object another thread wakes and
-// lend the main lock: the main thread's first, then another thread's. The first is let go
+// lend the read lock: the main thread's first, then another thread's. The first is let go
 // while the second still waits. Each read converts its references against its own file.
 TEST_F(ThreadedLoadingTest, TwoReadsThatLendTheLockEachConvertTheirReferencesAgainstTheirOwnFile) {
     auto writeGated = [&](const std::string& name, int gate) {
