@@ -3,6 +3,7 @@
 
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/WakeQueue.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
@@ -968,19 +969,40 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
         ErrorString("Trying to reload asset but can't find object on disk");
         return false;
     }
+    if (!file->IsAvailable(identifier.pathID)) {
+        ErrorString("Trying to reload asset but can't find object on disk");
+        return false;
+    }
+    // Read into a copy of its class, never registered: the live object, which others hold,
+    // takes the stored state only from a whole read of an unchanged file.
+    Object* copy = Object::CreateByClassID(object->GetClassID(), object->GetInstanceID(), object->GetMemoryLabel(),
+                                           kCreateObjectFromNonMainThread);
+    if (copy == nullptr) {
+        ErrorString("Trying to reload asset but can't find object on disk");
+        return false;
+    }
     const uint32_t generation = GenerationOf(identifier.serializedFileIndex);
     {
         ActiveReadScope active(*this, identifier.serializedFileIndex);
         TablesReleasedScope unlocked(*this);
         file->ReadObject(identifier.pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, nullptr,
-                         &object);
+                         &copy);
     }
-    if (GenerationOf(identifier.serializedFileIndex) != generation) {
-        // The live object stays, unwoken: others may hold it.
-        ErrorString("Trying to reload asset but its file was closed during the read");
+    // Its file closed while a nested wait lent the lock (the file may be gone), or the read
+    // found the object unreadable.
+    const bool current = GenerationOf(identifier.serializedFileIndex) == generation;
+    if (!current || !file->IsAvailable(identifier.pathID)) {
+        Object::DeleteObjectLocked(copy);
+        ErrorString(current ? "Trying to reload asset but can't find object on disk"
+                            : "Trying to reload asset but its file was closed during the read");
         return false;
     }
     TablesReleasedScope unlocked(*this);
+    // As instantiation copies: the live object's own links (its game object) stay.
+    dynamic_array<uint8_t> state(kMemSerializationTemp);
+    WriteObjectToBytes(*copy, state, kCloningObject);
+    Object::DeleteObjectLocked(copy);
+    ReadObjectFromBytes(*object, state, kCloningObject);
     object->WakeAfterLoad(kWakeFromLoad);
     return true;
 }

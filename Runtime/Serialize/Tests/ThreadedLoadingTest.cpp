@@ -1005,8 +1005,8 @@ TEST_F(ThreadedLoadingTest, AnUnloadWhileANestedWaitLendsTheLockEndsTheObjectsOf
 // The main thread's read of a file on disk, a load or a reload of a live object, waits in the
 // middle for an object another thread wakes and lends the read lock; the unused files are
 // unloaded meanwhile (a level change). The paused read converts nothing more against the
-// emptied tables and its object is not woken as current: a load's is dropped, a reload fails.
-// Read again, the object comes from the file opened anew.
+// emptied tables and its object is not woken as current: a load's is dropped, a reload fails
+// and leaves the live object as it was. Read again, the object comes from the file opened anew.
 TEST_F(ThreadedLoadingTest, UnloadingUnusedFilesWhileAMainThreadReadLendsTheLockDropsThatRead) {
     for (const bool reload : {false, true}) {
         SCOPED_TRACE(reload ? "reload" : "load");
@@ -1032,6 +1032,11 @@ TEST_F(ThreadedLoadingTest, UnloadingUnusedFilesWhileAMainThreadReadLendsTheLock
         const InstanceID linkedID = m_Manager->GetInstanceIDFromPathAndPathID(outerPath, 2);
         Object* live = reload ? m_Manager->LoadObject(outerID) : nullptr;
         ASSERT_EQ(reload, live != nullptr);
+        if (reload) {
+            // Changed since it was loaded: a failed reload must not bring back any of the file's.
+            static_cast<StoredAsset*>(live)->number = 4242;
+            static_cast<StoredAsset*>(live)->text = "changed";
+        }
         MidReadResolvingAsset::resolveMidRead[0].store(m_Manager->GetInstanceIDFromPathAndPathID(gatedPath, 1));
 
         ReportRecorder reports;
@@ -1063,8 +1068,17 @@ TEST_F(ThreadedLoadingTest, UnloadingUnusedFilesWhileAMainThreadReadLendsTheLock
         EXPECT_EQ(reload ? 1 : 0, std::count(reports.messages().begin(), reports.messages().end(),
                                              "Trying to reload asset but its file was closed during the read"));
         EXPECT_EQ(live, Object::LookupObjectById(outerID));
+        const std::string wokenByReload = "wake " + std::to_string(outerID) + " mode 1";
         if (reload) {
+            StoredAsset* kept = static_cast<StoredAsset*>(live);
+            EXPECT_EQ(4242, kept->number);
+            EXPECT_EQ("changed", kept->text);
+            EXPECT_EQ(linkedID, kept->link.GetInstanceID());
+            EXPECT_EQ(1, std::count(StoredEvents().begin(), StoredEvents().end(), wokenByReload));
             EXPECT_TRUE(m_Manager->ReloadFromDisk(live));
+            EXPECT_EQ(0, kept->number);
+            EXPECT_EQ("", kept->text);
+            EXPECT_EQ(2, std::count(StoredEvents().begin(), StoredEvents().end(), wokenByReload));
         } else {
             live = m_Manager->LoadObject(outerID);
         }
