@@ -254,7 +254,8 @@ void PersistentManager::LockReads(bool batchReader) {
             if (m_ReadLenders.load(std::memory_order_acquire) == 0) break;
             m_ReadLock.Unlock();
         }
-    } else {
+    } else if (!m_ReadLock.TryLock()) {
+        // Counted only when held elsewhere: the count tells who really waits.
         m_ReadLockWaiters.fetch_add(1, std::memory_order_acq_rel);
         m_ReadLock.Lock();
         m_ReadLockWaiters.fetch_sub(1, std::memory_order_acq_rel);
@@ -293,9 +294,11 @@ void PersistentManager::LockTables() {
         ++m_TablesDepth;
         return;
     }
-    m_TablesWaiters.fetch_add(1, std::memory_order_acq_rel);
-    m_TablesLock.Lock();
-    m_TablesWaiters.fetch_sub(1, std::memory_order_acq_rel);
+    if (!m_TablesLock.TryLock()) {
+        m_TablesWaiters.fetch_add(1, std::memory_order_acq_rel);
+        m_TablesLock.Lock();
+        m_TablesWaiters.fetch_sub(1, std::memory_order_acq_rel);
+    }
     m_TablesOwner.store(Thread::GetCurrentThreadID(), std::memory_order_relaxed);
     m_TablesDepth = 1;
 }
