@@ -797,11 +797,13 @@ int PersistentManager::GetSerializedClassID(const std::string& pathName, int32_t
 }
 
 bool PersistentManager::IsLoadableInstanceID(InstanceID id) {
+    // A queued id, or one the remapper does not know, is answered without waiting for another
+    // thread's read; the file's object table is the read lock's.
+    if (IsQueuedOrLoading(id)) {
+        return true;
+    }
     {
-        // A queued id, or one the remapper does not know, is answered without waiting for
-        // another thread's read; the file's object table is the read lock's.
         TablesScope tables(*this);
-        if (IsQueuedOrLoading(id)) return true;
         if (!m_Remapper.IsKnown(id)) return false;
     }
     ReadScope lock(*this);

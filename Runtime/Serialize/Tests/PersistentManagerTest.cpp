@@ -195,7 +195,15 @@ TEST_F(PersistentManagerTest, ReloadingReadsTheStoredContentsBackIntoTheObject) 
     Object* stray = Object::CreateByClassID(StoredAsset::GetClassIDStatic(), missing, kMemBaseObject, kCreateObjectDefault);
     EXPECT_FALSE(m_Manager->ReloadFromDisk(stray));
     DeleteObjectNow(stray);
+    // Its stored object marked unreadable in the open file: nothing is read back, nor woken.
+    asset->text = "kept";
+    m_Manager->GetSerializedFile(path)->MarkObjectRemoved(1);
+    const size_t events = StoredEvents().size();
+    EXPECT_FALSE(m_Manager->ReloadFromDisk(asset));
+    EXPECT_EQ("kept", asset->text);
+    EXPECT_EQ(events, StoredEvents().size());
     EXPECT_EQ((std::vector<std::string>{"Trying to reload asset from disk that is not stored on disk",
+                                        "Trying to reload asset but can't find object on disk",
                                         "Trying to reload asset but can't find object on disk"}),
               reports.messages());
 }
