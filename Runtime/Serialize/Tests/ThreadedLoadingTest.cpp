@@ -212,6 +212,8 @@ public:
     bool ReadLockHeldElsewhere() { return GetReadLock().IsLocked(); }
     using PathNamePersistentManager::ReadLockWaiters;
     using PathNamePersistentManager::TablesLockWaiters;
+    using PathNamePersistentManager::LockTables;
+    using PathNamePersistentManager::UnlockTables;
     using PathNamePersistentManager::ReadyWaiters;
     using PathNamePersistentManager::BatchesHeldBack;
 };
@@ -673,6 +675,20 @@ TEST_F(ThreadedLoadingTest, TableOnlyCallsDoNotWaitForAnObjectBeingRead) {
     // The held read then ends whole.
     m_Manager->IntegrateAllLoadedObjects();
     EXPECT_NE(nullptr, Object::LookupObjectById(held));
+}
+
+// The one lock order: a thread holding the tables lock alone that goes on to take the read
+// lock (here by opening a file) is reported; another thread's read could be waiting for the
+// tables lock it holds.
+TEST_F(ThreadedLoadingTest, TakingTheReadLockInsideTheTablesLockIsReported) {
+    ReportRecorder reports;
+    EXPECT_NE(nullptr, m_Manager->GetSerializedFile(m_Path));
+    EXPECT_TRUE(reports.messages().empty());
+    m_Manager->LockTables();
+    m_Manager->IsLoadableInstanceID(IDs(1)[0]);
+    m_Manager->UnlockTables();
+    EXPECT_EQ((std::vector<std::string>{"The persistent manager's read lock taken while its tables lock is held"}),
+              reports.messages());
 }
 
 // Between two objects of a batch the read lock is free: a main-thread load of another file's
