@@ -76,7 +76,7 @@ struct ActiveRead {
     uint32_t generation;
 };
 
-// Each thread's own reads, innermost last. A thread that lends the main lock from inside a
+// Each thread's own reads, innermost last. A thread that lends the read lock from inside a
 // read keeps its reads as they were: another thread's reads meanwhile never sit on top of them.
 // Each names its manager: a read of one manager's file, nested in another's, is not the other's.
 thread_local std::vector<ActiveRead> tActiveReads;
@@ -513,7 +513,7 @@ const ResourceDataSet* PersistentManager::GetResourceImages(int fileIndex) {
 void PersistentManager::CloseFile(int fileIndex) {
     FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
     if (record.openReads > 0) {
-        // A read paused inside it (its thread lent the main lock) still holds its reader.
+        // A read paused inside it (its thread lent the read lock) still holds its reader.
         m_RetiredFiles.push_back(RetiredFile{fileIndex, record.file, record.images});
     } else {
         delete record.file;
@@ -1310,7 +1310,7 @@ void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int3
     if (entry != nullptr) CompleteIntegrationEntry(*entry, storedType, safeLoaded, wake);
 }
 
-// The batches below hold the main lock to set up and to end, and for one object's read at a
+// The batches below hold the read lock to set up and to end, and for one object's read at a
 // time: a main-thread load or level change waits for one object, never for a whole file.
 void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int count, ThreadedLoadProgress* progress) {
     if (count <= 0) {
@@ -1522,7 +1522,7 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
     }
     UnlockObjectMap();
     // Released here, not after the wakes: what the caller does before waking (a level's
-    // managers) may load on demand, which takes the main lock, and a loading thread holding
+    // managers) may load on demand, which takes the read lock, and a loading thread holding
     // that one may be waiting for this lock to queue its next object. The extracted objects
     // are off the queue and registered already.
     m_IntegrationLock.Unlock();

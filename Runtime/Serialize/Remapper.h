@@ -26,7 +26,7 @@ struct StoredObjectId {
 
 // Gives stored objects their positive even instance ids, in the order they are first asked
 // for, and maps both ways. A preallocated block gives one file's path ids 1..H arithmetic
-// ids that neither map holds. Not locked: the persistent manager's main lock covers it.
+// ids that neither map holds. Not locked: the persistent manager's tables lock covers it.
 class Remapper {
 public:
     Remapper();
