@@ -617,64 +617,76 @@ TEST_F(ThreadedLoadingTest, ForgettingDamagedFilesDoesNotWaitForAReadInProgress)
 // go once those calls are done, or as soon as the main thread waits for one of the manager's
 // locks: then the calls were blocked and the test fails rather than hangs.
 TEST_F(ThreadedLoadingTest, TableOnlyCallsDoNotWaitForAnObjectBeingRead) {
-    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
-    SerializedFileWriter writer(9, false);
-    writer.AddObject(1, *blocking, 0, true);
-    DeleteObjectNow(blocking);
-    const std::string path = m_Folder.write("held", BytesAsString(writer.Write()));
-    const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
     const InstanceID known = IDs(1)[0];
+    // A batch's object, and one read on demand off the main thread.
+    for (const bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand ? "on demand" : "batch");
+        BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+        SerializedFileWriter writer(9, false);
+        writer.AddObject(1, *blocking, 0, true);
+        DeleteObjectNow(blocking);
+        const std::string path =
+            m_Folder.write(onDemand ? "held-on-demand" : "held-batch", BytesAsString(writer.Write()));
+        const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
 
-    BlockingAsset::released.store(false);
-    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr); });
-    while (!BlockingAsset::reading.load()) std::this_thread::yield();
-    // From here on the loading thread takes no lock until it is let go: a waiter is this thread.
-    std::atomic<bool> mainDone{false};
-    std::atomic<bool> mainWaited{false};
-    std::thread watcher([&] {
-        while (!mainDone.load()) {
-            if (m_Manager->ReadLockWaiters() > 0 || m_Manager->TablesLockWaiters() > 0) {
-                mainWaited.store(true);
-                break;
+        BlockingAsset::released.store(false);
+        BlockingAsset::reading.store(false);
+        std::thread loading([&] {
+            if (onDemand) {
+                m_Manager->ReadObjectOffMainThread(held);
+            } else {
+                m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr);
             }
-            std::this_thread::yield();
-        }
-        BlockingAsset::released.store(true);
-    });
+        });
+        while (!BlockingAsset::reading.load()) std::this_thread::yield();
+        // From here on the loading thread takes no lock until it is let go: a waiter is this thread.
+        std::atomic<bool> mainDone{false};
+        std::atomic<bool> mainWaited{false};
+        std::thread watcher([&] {
+            while (!mainDone.load()) {
+                if (m_Manager->ReadLockWaiters() > 0 || m_Manager->TablesLockWaiters() > 0) {
+                    mainWaited.store(true);
+                    break;
+                }
+                std::this_thread::yield();
+            }
+            BlockingAsset::released.store(true);
+        });
 
-    const InstanceID again = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 1);
-    const InstanceID fresh = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 3);
-    const std::string pathName = m_Manager->GetPathName(known);
-    const bool persistent = m_Manager->IsInstanceIDPersistent(known);
-    const int32_t pathID = m_Manager->GetPathIDOfInstance(known);
-    const bool heldLoadable = m_Manager->IsLoadableInstanceID(held);
-    const bool unknownLoadable = m_Manager->IsLoadableInstanceID(999999);
-    const bool heldFileLoaded = m_Manager->IsFileLoaded(path);
-    const InstanceID converted = m_Manager->FileIDAndPathIDToInstanceID(0, 1);
-    std::set<InstanceID> knownAtPath;
-    m_Manager->GetKnownInstanceIDsAtPath(m_Path, knownAtPath);
-    const bool readStillHeld = !BlockingAsset::released.load();
-    mainDone.store(true);
-    watcher.join();
-    loading.join();
+        const InstanceID again = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 1);
+        const InstanceID fresh = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 3);
+        const std::string pathName = m_Manager->GetPathName(known);
+        const bool persistent = m_Manager->IsInstanceIDPersistent(known);
+        const int32_t pathID = m_Manager->GetPathIDOfInstance(known);
+        const bool heldLoadable = m_Manager->IsLoadableInstanceID(held);
+        const bool unknownLoadable = m_Manager->IsLoadableInstanceID(999999);
+        const bool heldFileLoaded = m_Manager->IsFileLoaded(path);
+        const InstanceID converted = m_Manager->FileIDAndPathIDToInstanceID(0, 1);
+        std::set<InstanceID> knownAtPath;
+        m_Manager->GetKnownInstanceIDsAtPath(m_Path, knownAtPath);
+        const bool readStillHeld = !BlockingAsset::released.load();
+        mainDone.store(true);
+        watcher.join();
+        loading.join();
 
-    EXPECT_FALSE(mainWaited.load());
-    EXPECT_TRUE(readStillHeld);
-    EXPECT_EQ(known, again);
-    EXPECT_NE(0, fresh);
-    EXPECT_NE(known, fresh);
-    EXPECT_EQ(m_Path, pathName);
-    EXPECT_TRUE(persistent);
-    EXPECT_EQ(1, pathID);
-    EXPECT_TRUE(heldLoadable);
-    EXPECT_FALSE(unknownLoadable);
-    EXPECT_TRUE(heldFileLoaded);
-    // No read of this thread is open: nothing to convert against.
-    EXPECT_EQ(0, converted);
-    EXPECT_EQ(1u, knownAtPath.count(known));
-    // The held read then ends whole.
-    m_Manager->IntegrateAllLoadedObjects();
-    EXPECT_NE(nullptr, Object::LookupObjectById(held));
+        EXPECT_FALSE(mainWaited.load());
+        EXPECT_TRUE(readStillHeld);
+        EXPECT_EQ(known, again);
+        EXPECT_NE(0, fresh);
+        EXPECT_NE(known, fresh);
+        EXPECT_EQ(m_Path, pathName);
+        EXPECT_TRUE(persistent);
+        EXPECT_EQ(1, pathID);
+        EXPECT_TRUE(heldLoadable);
+        EXPECT_FALSE(unknownLoadable);
+        EXPECT_TRUE(heldFileLoaded);
+        // No read of this thread is open: nothing to convert against.
+        EXPECT_EQ(0, converted);
+        EXPECT_EQ(1u, knownAtPath.count(known));
+        // The held read then ends whole.
+        m_Manager->IntegrateAllLoadedObjects();
+        EXPECT_NE(nullptr, Object::LookupObjectById(held));
+    }
 }
 
 // The one lock order: a thread holding the tables lock alone that goes on to take the read
