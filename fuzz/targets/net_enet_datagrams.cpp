@@ -16,21 +16,17 @@
 // the same one, defined here over the library's), it is serviced only here, once after each
 // datagram has reached its socket, what it sent back is read up to a marker sent after it (on
 // the one processor the fuzzer's thread keeps to), and the sources are ordered by port (the
-// server orders its links by address).
+// server orders its links by address). Datagrams from anyone else on the machine (a peer of
+// another process still sending to a port that is now ours) never reach the server, nor count
+// as its replies.
 // Nothing may crash, leak or hang, and the server keeps within its table.
 
 #include "External/netkit/Enet/EnetPeer.h"
 #include "External/netkit/NetKit.h"
+#include "EnetLoopback.h"
 
 #include <enet/enet.h>
 #include <enet/protocol.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sched.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -42,20 +38,14 @@
 #include <vector>
 
 using namespace NetKit;
+using namespace EnetLoopback;
 
 namespace {
 
 constexpr int kSources = 4;
 constexpr size_t kMaxRecords = 64;
-// Far from zero, where ENet takes a time for unset.
-constexpr uint64_t kStartMs = 1000000;
 constexpr uint64_t kClockStepMs = 150;
 constexpr uint64_t kTokenAgeStepMs = 320;
-// A datagram on loopback is waited for this long at most.
-constexpr int kDeliveryWaitMs = 2000;
-
-// The replay clock, ENet's too.
-uint64_t g_ClockMs = kStartMs;
 
 void Check(bool condition, const char* what) {
     if (!condition) {
@@ -73,87 +63,9 @@ struct Source {
     uint16_t sequence = 0;
 };
 
-bool OpenSource(Source& source) {
-    source.socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    if (source.socket < 0) {
-        return false;
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(source.socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::getsockname(source.socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        return false;
-    }
-    source.port = ntohs(address.sin_port);
-    return true;
-}
-
-// How long a datagram takes on loopback depends on the machine's load: the waits, and the
-// reads that may find nothing yet, are kept out of the coverage, or each replay would take its
-// own path through them.
-#if defined(__clang__)
-#define NOT_COVERED __attribute__((no_sanitize("coverage")))
-#else
-#define NOT_COVERED
-#endif
-
-// Loopback queues a datagram on the sending processor: sent from several, the server's replies
-// and the marker after them could arrive out of order. The fuzzer's thread keeps to one.
-NOT_COVERED void KeepToOneProcessor() {
-    static const bool kept = [] {
-        const int processor = ::sched_getcpu();
-        if (processor < 0) return false;
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(processor, &set);
-        return ::sched_setaffinity(0, sizeof(set), &set) == 0;
-    }();
-    (void)kept;
-}
-
-// Waits until a datagram is there to read; false if none came.
-NOT_COVERED bool WaitReadable(int socket) {
-    pollfd wanted{socket, POLLIN, 0};
-    return ::poll(&wanted, 1, kDeliveryWaitMs) == 1;
-}
-
-// What the server sent the source, up to a marker the source sends itself after the server's
-// service.
-NOT_COVERED std::vector<std::vector<uint8_t>> TakeReplies(const Source& source) {
-    std::vector<std::vector<uint8_t>> replies;
-    sockaddr_in self{};
-    self.sin_family = AF_INET;
-    self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    self.sin_port = htons(source.port);
-    const uint8_t marker = 0;
-    if (::sendto(source.socket, &marker, 1, 0, reinterpret_cast<sockaddr*>(&self), sizeof(self)) != 1) {
-        return replies;
-    }
-    uint8_t buffer[2048];
-    for (int i = 0; i < 256; ++i) {
-        sockaddr_in from{};
-        socklen_t fromLength = sizeof(from);
-        const ssize_t got = ::recvfrom(source.socket, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from),
-                                       &fromLength);
-        if (got < 0) {
-            if (!WaitReadable(source.socket)) {
-                break;
-            }
-            continue;
-        }
-        if (ntohs(from.sin_port) == source.port) {
-            break;
-        }
-        replies.emplace_back(buffer, buffer + got);
-    }
-    return replies;
-}
-
 // A verify-connect among the replies tells how to address the source's peer.
-void ReadReplies(Source& source) {
-    for (const std::vector<uint8_t>& reply : TakeReplies(source)) {
+void ReadReplies(Source& source, uint16_t serverPort) {
+    for (const std::vector<uint8_t>& reply : TakeDatagrams(source.socket, source.port, serverPort)) {
         const size_t size = reply.size();
         if (size < 2) {
             continue;
@@ -169,31 +81,6 @@ void ReadReplies(Source& source) {
             source.session = verify.outgoingSessionID;
         }
     }
-}
-
-bool SendTo(const Source& source, uint16_t serverPort, const std::vector<uint8_t>& bytes) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(serverPort);
-    return ::sendto(source.socket, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to)) ==
-           static_cast<ssize_t>(bytes.size());
-}
-
-// The server's socket, found by its port: a datagram is waited for there before the service.
-NOT_COVERED int FindSocket(uint16_t port) {
-    for (int fd = 3; fd < 4096; ++fd) {
-        sockaddr_in address{};
-        socklen_t length = sizeof(address);
-        int type = 0;
-        socklen_t typeLength = sizeof(type);
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.sin_family == AF_INET &&
-            ntohs(address.sin_port) == port && ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 &&
-            type == SOCK_DGRAM) {
-            return fd;
-        }
-    }
-    return -1;
 }
 
 // The kernel picks the ports in no fixed order: the sort that puts them in one is kept out of
@@ -247,19 +134,7 @@ void PutToken(const EnetPeer& server, const Source& source, uint64_t ageMs, std:
     std::memcpy(bytes.data() + at + offsetof(ENetProtocolConnect, data), &token, sizeof(token));
 }
 
-void Drain(EnetPeer& server) {
-    server.ServiceNow();
-    while (Packet* packet = server.Receive()) {
-        server.DeallocatePacket(packet);
-    }
-}
-
 }  // namespace
-
-// The library's clock reads the wall: these take its place, so ENet's retransmits, round trips
-// and timeouts follow the replay clock.
-extern "C" enet_uint32 enet_time_get(void) { return static_cast<enet_uint32>(g_ClockMs); }
-extern "C" void enet_time_set(enet_uint32) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) {
@@ -268,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeepToOneProcessor();
     Source sources[kSources];
     for (Source& source : sources) {
-        if (!OpenSource(source)) {
+        source.socket = OpenSocket(source.port);
+        if (source.socket < 0) {
             for (Source& open : sources) {
                 if (open.socket >= 0) ::close(open.socket);
             }
@@ -291,6 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t slots = server.GetSlotCount();
     const int serverSocket = FindSocket(serverPort);
     Check(serverSocket >= 0, "the server's socket is not found");
+    std::vector<uint16_t> sourcePorts;
+    for (const Source& source : sources) sourcePorts.push_back(source.port);
+    Check(HearOnlyFrom(serverSocket, sourcePorts), "the server's socket takes no filter");
 
     size_t at = 0;
     for (size_t records = 0; records < kMaxRecords && at + 4 <= size; ++records) {
@@ -310,11 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if ((flags & 2) != 0) AddressHeader(source, datagram);
         }
         if ((flags & 1) != 0) PutToken(server, source, kTokenAgeStepMs * (flags >> 4), datagram);
-        if (SendTo(source, serverPort, datagram)) {
+        if (SendTo(source.socket, serverPort, datagram)) {
             WaitReadable(serverSocket);
         }
         Drain(server);
-        ReadReplies(source);
+        ReadReplies(source, serverPort);
         Check(server.GetSlotCount() == slots, "the table changed size without a new maximum");
     }
     server.Shutdown(0);

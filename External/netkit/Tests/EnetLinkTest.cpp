@@ -187,11 +187,20 @@ private:
 
 uint16_t PortOf(const NetPeer& peer) { return peer.GetInternalID().port; }
 
-std::unique_ptr<EnetPeer> Server(uint64_t helloTimeoutMs) {
+std::unique_ptr<EnetPeer> Server(uint64_t helloTimeoutMs, unsigned systems = 5, unsigned players = 4) {
     auto server = std::make_unique<EnetPeer>(helloTimeoutMs);
-    EXPECT_TRUE(server->Startup(5, 1, 0));
-    server->SetMaximumIncomingConnections(4);
+    EXPECT_TRUE(server->Startup(systems, 1, 0));
+    server->SetMaximumIncomingConnections(players);
     return server;
+}
+
+// The server's refusals stay in flight, and their slots held, as long as a slow remote could
+// make them, until the test lets them go; returns the times it set.
+EnetPeer::ClosingTimes HoldRefusals(EnetPeer& server) {
+    EnetPeer::ClosingTimes held;
+    held.minimumMs = held.maximumMs = held.refusalTripMinimumMs = 600000;
+    server.SetClosingTimes(held);
+    return held;
 }
 
 // Drains the peer until a packet of the id arrives; none larger than the limit may.
@@ -684,13 +693,9 @@ std::vector<std::unique_ptr<RawHost>> FillWithClosingLinks(EnetPeer& server, con
 // connect meanwhile finds no room; once the trip is past, a connect takes the slot at once; and
 // when the other side never answers, every slot comes back within the bound.
 TEST(EnetLinkTest, AClosingLinkGivesItsSlotToAConnectOnlyOnceItsRefusalHadItsRoundTrip) {
-    auto server = std::make_unique<EnetPeer>(600000);
-    ASSERT_TRUE(server->Startup(1, 1, 0));
-    server->SetMaximumIncomingConnections(1);
-    // The refusals stay in flight, and their slots held, until the test lets them go.
-    EnetPeer::ClosingTimes held;
-    held.minimumMs = held.maximumMs = held.refusalTripMinimumMs = 600000;
-    server->SetClosingTimes(held);
+    auto server = Server(600000, 1, 1);
+    ASSERT_TRUE(server->IsActive());
+    const EnetPeer::ClosingTimes held = HoldRefusals(*server);
     const auto mute = FillWithClosingLinks(*server, "127.0.2.");
     const size_t slots = server->GetSlotCount();
 
@@ -775,13 +780,9 @@ TEST(EnetLinkTest, ARefusalLostOnceReachesItsPlayerThroughABurstOfConnects) {
 // Hosts that each hold many closing links and never acknowledge their refusals keep only a
 // few of them protected: an honest player still gets a place while the rest are held.
 TEST(EnetLinkTest, HostsHoldingManyClosingLinksCannotKeepAnHonestPlayerOut) {
-    auto server = std::make_unique<EnetPeer>(600000);
-    ASSERT_TRUE(server->Startup(1, 1, 0));
-    server->SetMaximumIncomingConnections(1);
-    // Every refusal is held protected as long as a slow remote could make it.
-    EnetPeer::ClosingTimes held;
-    held.minimumMs = held.maximumMs = held.refusalTripMinimumMs = 600000;
-    server->SetClosingTimes(held);
+    auto server = Server(600000, 1, 1);
+    ASSERT_TRUE(server->IsActive());
+    HoldRefusals(*server);
     constexpr size_t kHosts = 3;
     std::vector<std::unique_ptr<RawHost>> mute;
     const size_t slots = server->GetSlotCount();

@@ -19,7 +19,8 @@ using namespace NetKitTest;
 namespace {
 
 constexpr unsigned kPeerBudgetMs = 3000;
-
+// The message that joins a player on a server that admits by one.
+constexpr uint8_t kJoin = 131;
 
 template <typename Kit>
 class UntrustedPeerTest : public ::testing::Test {
@@ -29,6 +30,33 @@ protected:
         EXPECT_TRUE(peer->Startup(maxIncoming + 1, 1, 0));
         peer->SetMaximumIncomingConnections(maxIncoming);
         return peer;
+    }
+    // A server for two players that joins them by kJoin, with two more places for links that
+    // have not joined yet.
+    std::unique_ptr<NetPeer> JoiningServer() {
+        auto server = kit.NewPeer();
+        EXPECT_TRUE(server->Startup(2 + 2 + 1, 1, 0));
+        server->SetMaximumIncomingConnections(2);
+        server->SetJoinAdmission(kJoin, 2);
+        return server;
+    }
+    // Links the player to the server, its kit taking the accept that the player leaves unread;
+    // then the server ends the link as end says, and the player's kit sees it gone.
+    void LinkThenEnd(NetPeer& server, NetPeer& player, const std::function<void(const SystemAddress&)>& end) {
+        const SystemAddress serverAddress = MakeAddress("127.0.0.1", PortOf(server));
+        const auto advanceWhile = [&](bool connected) {
+            for (unsigned waited = 0; waited < kPeerBudgetMs && player.IsConnected(serverAddress) == connected;
+                 waited += 5) {
+                kit.Advance(5);
+            }
+        };
+        ASSERT_TRUE(player.Connect("127.0.0.1", PortOf(server), nullptr, 0));
+        ASSERT_TRUE(WaitFor(kit, server, NewIncomingConnection, kPeerBudgetMs, log));
+        advanceWhile(false);
+        ASSERT_TRUE(player.IsConnected(serverAddress));
+        end(MakeAddress("127.0.0.1", PortOf(player)));
+        advanceWhile(true);
+        ASSERT_FALSE(player.IsConnected(serverAddress));
     }
     // Connects from to to; serve keeps services running while it waits (a service drains its
     // own notices, so only the other side's are waited for then).
@@ -298,11 +326,8 @@ TYPED_TEST(UntrustedPeerTest, QuietLinksOfOneHostPastTheLimitGiveWayToANewOne) {
 // the oldest link that has not joined, quiet or speaking; a server full of players refuses the
 // hello itself, and a join it cannot take is refused as a full server, not as a disconnection.
 TYPED_TEST(UntrustedPeerTest, TheJoinRuleRefusesAFullServerAndUnjoinedLinksGiveWayOldestFirst) {
-    constexpr uint8_t kJoin = 131;
-    auto server = this->kit.NewPeer();
-    ASSERT_TRUE(server->Startup(2 + 2 + 1, 1, 0));
-    server->SetMaximumIncomingConnections(2);
-    server->SetJoinAdmission(kJoin, 2);
+    auto server = this->JoiningServer();
+    ASSERT_TRUE(server->IsActive());
     TestSupport::CapturedOutput errors(2);
     const auto on = [&](const NetPeer& peer) { return server->IsConnected(MakeAddress("127.0.0.1", PortOf(peer))); };
     // Four links that never join take the four places: two quiet, two speaking.
@@ -389,22 +414,12 @@ TYPED_TEST(UntrustedPeerTest, ALinkRefusedBeforeItJoinedHearsWhy) {
 // A player that had not yet read its accept when its link was refused hears only the refusal:
 // read first, the accept would have it send its join into a link that is gone.
 TYPED_TEST(UntrustedPeerTest, AnUnreadAcceptGoesWithALinkRefusedBeforeItJoined) {
-    auto server = this->Peer(2);
-    server->SetJoinAdmission(131, 2);
+    auto server = this->JoiningServer();
     auto player = this->Peer(0);
-    ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
-    ASSERT_TRUE(WaitFor(this->kit, *server, NewIncomingConnection, kPeerBudgetMs, this->log));
     // The player's kit has taken the accept, and then the refusal, before the player reads.
-    const SystemAddress serverAddress = MakeAddress("127.0.0.1", PortOf(*server));
-    for (unsigned waited = 0; waited < kPeerBudgetMs && !player->IsConnected(serverAddress); waited += 5) {
-        this->kit.Advance(5);
-    }
-    ASSERT_TRUE(player->IsConnected(serverAddress));
-    server->RefuseConnection(MakeAddress("127.0.0.1", PortOf(*player)), NoFreeIncomingConnections);
-    for (unsigned waited = 0; waited < kPeerBudgetMs && player->IsConnected(serverAddress); waited += 5) {
-        this->kit.Advance(5);
-    }
-    ASSERT_FALSE(player->IsConnected(serverAddress));
+    ASSERT_NO_FATAL_FAILURE(this->LinkThenEnd(*server, *player, [&](const SystemAddress& linked) {
+        server->RefuseConnection(linked, NoFreeIncomingConnections);
+    }));
     this->log.clear();
     EXPECT_TRUE(WaitFor(this->kit, *player, NoFreeIncomingConnections, kPeerBudgetMs, this->log));
     EXPECT_FALSE(this->Heard(ConnectionRequestAccepted));
@@ -413,32 +428,13 @@ TYPED_TEST(UntrustedPeerTest, AnUnreadAcceptGoesWithALinkRefusedBeforeItJoined) 
 // A refused reconnect takes back only what its own link queued: the earlier link to that
 // address, closed while unread, still reads whole, its accept before its close.
 TYPED_TEST(UntrustedPeerTest, ARefusedReconnectLeavesTheEarlierLinksNoticesWhole) {
-    auto server = this->Peer(2);
-    server->SetJoinAdmission(131, 2);
+    auto server = this->JoiningServer();
     auto player = this->Peer(0);
-    const SystemAddress serverAddress = MakeAddress("127.0.0.1", PortOf(*server));
-    const SystemAddress playerAddress = MakeAddress("127.0.0.1", PortOf(*player));
-    const auto advanceWhile = [&](bool connected) {
-        for (unsigned waited = 0; waited < kPeerBudgetMs && player->IsConnected(serverAddress) == connected;
-             waited += 5) {
-            this->kit.Advance(5);
-        }
-    };
-    ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
-    ASSERT_TRUE(WaitFor(this->kit, *server, NewIncomingConnection, kPeerBudgetMs, this->log));
-    advanceWhile(false);
-    ASSERT_TRUE(player->IsConnected(serverAddress));
-    server->CloseConnection(playerAddress, true);
-    advanceWhile(true);
-    ASSERT_FALSE(player->IsConnected(serverAddress));
-
-    ASSERT_TRUE(player->Connect("127.0.0.1", PortOf(*server), nullptr, 0));
-    ASSERT_TRUE(WaitFor(this->kit, *server, NewIncomingConnection, kPeerBudgetMs, this->log));
-    advanceWhile(false);
-    ASSERT_TRUE(player->IsConnected(serverAddress));
-    server->RefuseConnection(playerAddress, NoFreeIncomingConnections);
-    advanceWhile(true);
-    ASSERT_FALSE(player->IsConnected(serverAddress));
+    ASSERT_NO_FATAL_FAILURE(this->LinkThenEnd(
+        *server, *player, [&](const SystemAddress& linked) { server->CloseConnection(linked, true); }));
+    ASSERT_NO_FATAL_FAILURE(this->LinkThenEnd(*server, *player, [&](const SystemAddress& linked) {
+        server->RefuseConnection(linked, NoFreeIncomingConnections);
+    }));
 
     this->log.clear();
     ASSERT_TRUE(WaitFor(this->kit, *player, NoFreeIncomingConnections, kPeerBudgetMs, this->log));
@@ -485,7 +481,6 @@ TEST(UntrustedMemoryPeerTest, ARefusedLinksFramesGoWithItsAccept) {
 // Several players behind one address (one machine, or one NAT) joining at once all come in
 // while the server has room: the per-host cap weighs only when a place is needed.
 TYPED_TEST(UntrustedPeerTest, PlayersBehindOneAddressAllJoinAServerWithRoom) {
-    constexpr uint8_t kJoin = 131;
     auto server = this->kit.NewPeer();
     ASSERT_TRUE(server->Startup(8 + 2 + 8, 1, 0));
     server->SetMaximumIdleLinksPerHost(2);
@@ -518,7 +513,6 @@ TYPED_TEST(UntrustedPeerTest, PlayersBehindOneAddressAllJoinAServerWithRoom) {
 // Joins the application has not read (its queue paused for a level load) are not players yet:
 // one count of players, the application's, decides whether the server is full.
 TYPED_TEST(UntrustedPeerTest, UnreadJoinsDoNotFillTheServer) {
-    constexpr uint8_t kJoin = 131;
     auto server = this->kit.NewPeer();
     ASSERT_TRUE(server->Startup(1 + 2 + 2, 1, 0));
     server->SetJoinAdmission(kJoin, 2);

@@ -3,9 +3,8 @@
 // every joint's force each substep; hinges (2); six-degree joints that slide along the chain and
 // turn within limits (3). Bullet's own ball-joint chain beside them is the unit. The links do
 // not collide, so that the figures are the joints' and the bodies' alone.
-#include "External/physicskit/NxPhysics.h"
+#include "External/physicskit/Benchmarks/BenchmarkWorlds.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,20 +12,16 @@
 
 namespace {
 
+using namespace physicskit_benchmark;
+
 const int kLinks = 100;
 const int kSteps = 300;
-const float kStep = 1.0f / 60.0f;
 const NxCollisionGroup kLinkGroup = 1;
 
 enum Kind { kBall, kBreakableBall, kHinge, kSlider };
 
-struct KitChain {
+struct KitChain : KitWorld {
     explicit KitChain(Kind kind) {
-        sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION);
-        NxSceneDesc desc;
-        desc.gravity = NxVec3(0, -9.81f, 0);
-        desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
-        scene = sdk->createScene(desc);
         NxBoxShapeDesc box;
         box.dimensions = NxVec3(0.2f, 0.2f, 0.2f);
         box.group = kLinkGroup;
@@ -64,14 +59,6 @@ struct KitChain {
             previous = link;
         }
     }
-    ~KitChain() { sdk->release(); }
-    void Step() {
-        scene->simulate(kStep);
-        scene->flushStream();
-        scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
-    }
-    NxPhysicsSDK* sdk;
-    NxScene* scene;
 };
 
 void BM_KitChainSteps(benchmark::State& state) {
@@ -85,10 +72,8 @@ void BM_KitChainSteps(benchmark::State& state) {
 BENCHMARK(BM_KitChainSteps)->Arg(kBall)->Arg(kBreakableBall)->Arg(kHinge)->Arg(kSlider)->Unit(benchmark::kMillisecond);
 
 // The ball-joint chain on Bullet's own constraints, with the kit's step: one substep of 1/60 s.
-struct BulletChain {
-    BulletChain()
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), box(btVector3(0.2f, 0.2f, 0.2f)) {
-        world.setGravity(btVector3(0, -9.81f, 0));
+struct BulletChain : BulletWorld {
+    BulletChain() : box(btVector3(0.2f, 0.2f, 0.2f)) {
         btVector3 inertia;
         box.calculateLocalInertia(1, inertia);
         btRigidBody* previous = nullptr;
@@ -109,13 +94,6 @@ struct BulletChain {
         for (auto& joint : joints) world.removeConstraint(joint.get());
         for (auto& body : bodies) world.removeRigidBody(body.get());
     }
-    void Step() { world.stepSimulation(kStep, 0, kStep); }
-
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
     btBoxShape box;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btPoint2PointConstraint>> joints;

@@ -1,8 +1,7 @@
 // A pile of 500 boxes stepped 300 times, and 10,000 rays cast down onto it, through the kit
 // and through Bullet directly: the ratio of the two is the kit's overhead.
-#include "External/physicskit/NxPhysics.h"
+#include "External/physicskit/Benchmarks/BenchmarkWorlds.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,10 +9,11 @@
 
 namespace {
 
+using namespace physicskit_benchmark;
+
 const int kBoxes = 500;
 const int kSteps = 300;
 const int kRays = 10000;
-const float kStep = 1.0f / 60.0f;
 
 // Ten by ten columns of five boxes, slightly apart so that the pile settles.
 btVector3 BoxPosition(int index) {
@@ -23,13 +23,8 @@ btVector3 BoxPosition(int index) {
 
 btVector3 RayOrigin(int index) { return btVector3((index % 100) * 0.1f - 5, 20, (index / 100) * 0.1f - 5); }
 
-struct KitPile {
+struct KitPile : KitWorld {
     KitPile() {
-        sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION);
-        NxSceneDesc desc;
-        desc.gravity = NxVec3(0, -9.81f, 0);
-        desc.timeStepMethod = NX_TIMESTEP_VARIABLE;
-        scene = sdk->createScene(desc);
         NxBoxShapeDesc floor;
         floor.dimensions = NxVec3(50, 0.5f, 50);
         NxActorDesc ground;
@@ -49,21 +44,11 @@ struct KitPile {
             scene->createActor(actor);
         }
     }
-    ~KitPile() { sdk->release(); }
-    void Step() {
-        scene->simulate(kStep);
-        scene->flushStream();
-        scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
-    }
-    NxPhysicsSDK* sdk;
-    NxScene* scene;
 };
 
-struct BulletPile {
+struct BulletPile : BulletWorld {
     BulletPile()
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration), floorShape(btVector3(50, 0.5f, 50)),
-          boxShape(btVector3(0.5f, 0.5f, 0.5f)) {
-        world.setGravity(btVector3(0, -9.81f, 0));
+        : floorShape(btVector3(50, 0.5f, 50)), boxShape(btVector3(0.5f, 0.5f, 0.5f)) {
         btTransform pose;
         pose.setIdentity();
         pose.setOrigin(btVector3(0, -0.5f, 0));
@@ -84,13 +69,6 @@ struct BulletPile {
         for (auto& body : bodies) world.removeRigidBody(body.get());
         world.removeCollisionObject(&floor);
     }
-    void Step() { world.stepSimulation(kStep, 0, kStep); }
-
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
     btBoxShape floorShape, boxShape;
     btCollisionObject floor;
     std::vector<std::unique_ptr<btRigidBody>> bodies;

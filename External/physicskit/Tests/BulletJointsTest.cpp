@@ -431,6 +431,16 @@ protected:
             return btVector3(position.x, position.y, position.z);
         });
     }
+    // Twist and both swings of a six-degree joint move as given, each within +-limit.
+    static void SetAngularMotions(NxD6JointDesc& desc, NxD6JointMotion twist, NxD6JointMotion swing1,
+                                  NxD6JointMotion swing2, NxReal limit) {
+        desc.twistMotion = twist;
+        desc.swing1Motion = swing1;
+        desc.swing2Motion = swing2;
+        desc.twistLimit.low.value = -limit;
+        desc.twistLimit.high.value = limit;
+        desc.swing1Limit.value = desc.swing2Limit.value = limit;
+    }
     // Bullet keeps its pivot within a per cent of the length over the run.
     static void ExpectPivotHeld(const pendulum::Swing& swing) {
         EXPECT_GT(swing.shortest, pendulum::kLength * 0.99);
@@ -522,12 +532,7 @@ TEST_F(KitPendulumTest, AnAngularLimitStopsThePendulumWhereBulletsOwnHingeDoes) 
             hinge.limit.high.value = limit;
             hinge.flags = NX_RJF_LIMIT_ENABLED;
             sixDegree.xMotion = sixDegree.yMotion = sixDegree.zMotion = kLocked;
-            sixDegree.twistMotion = test.twist;
-            sixDegree.swing1Motion = test.swing1;
-            sixDegree.swing2Motion = test.swing2;
-            sixDegree.twistLimit.low.value = -limit;
-            sixDegree.twistLimit.high.value = limit;
-            sixDegree.swing1Limit.value = sixDegree.swing2Limit.value = limit;
+            SetAngularMotions(sixDegree, test.twist, test.swing1, test.swing2, limit);
             NxJoint* joint = scene->createJoint(desc);
             ASSERT_NE(joint, nullptr);
             pendulum::Swing kit = Measure(bob);
@@ -660,12 +665,7 @@ TEST_F(KitPendulumTest, EveryMixOfMotionsSwingsAsBulletsOwnConstraint) {
             desc.yMotion = test.linear[1];
             desc.zMotion = test.linear[2];
             desc.linearLimit.value = kSlide;
-            desc.twistMotion = test.twist;
-            desc.swing1Motion = test.swing1;
-            desc.swing2Motion = test.swing2;
-            desc.twistLimit.low.value = -limit;
-            desc.twistLimit.high.value = limit;
-            desc.swing1Limit.value = desc.swing2Limit.value = limit;
+            SetAngularMotions(desc, test.twist, test.swing1, test.swing2, limit);
             NxJoint* joint = scene->createJoint(desc);
             ASSERT_NE(joint, nullptr);
             pendulum::Swing kit = Measure(bob);

@@ -85,15 +85,15 @@ TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
         ~Restore() { finalize(); }
     } restore;
 
-    // A server started at the same moment as another one elsewhere can lose its display,
-    // or be too slow to take the stand-in's connection on a loaded machine: try again.
+    // A server can be too slow to take the stand-in's connection on a loaded machine: try again.
     char program[] = "desktop";
     char* argv[] = {program, nullptr};
     for (int attempt = 0; attempt < 5; ++attempt) {
         restore.finalize();
         started.reset(new TestSupport::VirtualDisplay());
         if (started->name().empty()) {
-            continue;
+            ADD_FAILURE() << "no X server of our own:\n" << started->error();
+            return;
         }
         ::setenv("DISPLAY", started->name().c_str(), 1);
         ::unsetenv("EGL_PLATFORM");
@@ -104,7 +104,7 @@ TEST(Desktop, TheWindowTurnsMouseKeysAndClosingIntoTheRemotesEvents) {
         }
     }
     ASSERT_TRUE(restore.initialized && KORA_STANDIN_IsHeadless() == 0)
-        << "no virtual X server took the stand-in's window";
+        << "no virtual X server took the stand-in's window: " << started->servedBy();
     const TestSupport::VirtualDisplay& server = *started;
     EXPECT_STREQ(std::getenv("EGL_PLATFORM"), "x11");
     KORA_DISPLAY_ID_T id = 0;

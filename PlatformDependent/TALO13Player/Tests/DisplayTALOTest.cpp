@@ -126,11 +126,8 @@ TEST_F(DisplayTALO, OpensA1280x720WindowUnderXvfb) {
         GTEST_SKIP() << "runs in its own process: orvex_tests_talo13player_x11";
     }
     ASSERT_TRUE(TestSupport::VirtualDisplay::installed()) << "Xvfb is not installed";
-    std::unique_ptr<TestSupport::VirtualDisplay> server;
-    for (int attempt = 0; attempt < 5 && (!server || server->name().empty()); ++attempt) {
-        server.reset(new TestSupport::VirtualDisplay());
-    }
-    ASSERT_FALSE(server->name().empty()) << "no X server could be started";
+    auto server = std::make_unique<TestSupport::VirtualDisplay>();
+    ASSERT_FALSE(server->name().empty()) << "no X server of our own:\n" << server->error();
     ::setenv("DISPLAY", server->name().c_str(), 1);
     ::unsetenv("EGL_PLATFORM");
     KORA_SYSTEM_CALLBACKS4_T callbacks = {nullptr, nullptr, nullptr, nullptr};
@@ -139,7 +136,7 @@ TEST_F(DisplayTALO, OpensA1280x720WindowUnderXvfb) {
     ASSERT_EQ(KORA_SYSTEM_Initialize(1, argv, &callbacks), 0);
     if (KORA_STANDIN_IsHeadless() != 0) {
         KORA_SYSTEM_Finalize();
-        FAIL() << "the stand-in could not open its window on " << server->name();
+        FAIL() << "the stand-in could not open its window on " << server->name() << ": " << server->servedBy();
     }
     for (int antiAliasing : {0, 4}) {
         TestSupport::CapturedOutput output;

@@ -49,6 +49,21 @@ protected:
         limit.limit = degrees;
         return limit;
     }
+    // A configurable joint that swings the bob about the axis within +-kLimit, held to the
+    // anchor but along the axis, where it moves as given.
+    void SwingConfigurable(Rigidbody& bob, const Vector3f& axis, NxD6JointMotion alongAxis) {
+        ConfigurableJoint& joint = Add<ConfigurableJoint>(bob.GetGameObject());
+        joint.SetAxis(axis);
+        joint.SetAnchor(Anchor(bob));
+        joint.SetXMotion(alongAxis);
+        joint.SetYMotion(NX_D6JOINT_MOTION_LOCKED);
+        joint.SetZMotion(NX_D6JOINT_MOTION_LOCKED);
+        joint.SetAngularXMotion(NX_D6JOINT_MOTION_LIMITED);
+        joint.SetAngularYMotion(NX_D6JOINT_MOTION_LOCKED);
+        joint.SetAngularZMotion(NX_D6JOINT_MOTION_LOCKED);
+        joint.SetLowAngularXLimit(Limit(-kLimit));
+        joint.SetHighAngularXLimit(Limit(kLimit));
+    }
 };
 
 // Each joint kind limited to +-20 degrees about z, the axis it swings about: stopped within one
@@ -82,35 +97,9 @@ TEST_F(JointPendulumTest, EveryJointsLimitStopsThePendulumWhereBulletsHingeDoes)
              joint.SetSwing1Limit(Limit(0));
              joint.SetSwing2Limit(Limit(0));
          }},
-        {"configurable",
-         [&](Rigidbody& bob) {
-             ConfigurableJoint& joint = Add<ConfigurableJoint>(bob.GetGameObject());
-             joint.SetAxis(z);
-             joint.SetAnchor(Anchor(bob));
-             joint.SetXMotion(NX_D6JOINT_MOTION_LOCKED);
-             joint.SetYMotion(NX_D6JOINT_MOTION_LOCKED);
-             joint.SetZMotion(NX_D6JOINT_MOTION_LOCKED);
-             joint.SetAngularXMotion(NX_D6JOINT_MOTION_LIMITED);
-             joint.SetAngularYMotion(NX_D6JOINT_MOTION_LOCKED);
-             joint.SetAngularZMotion(NX_D6JOINT_MOTION_LOCKED);
-             joint.SetLowAngularXLimit(Limit(-kLimit));
-             joint.SetHighAngularXLimit(Limit(kLimit));
-         }},
+        {"configurable", [&](Rigidbody& bob) { SwingConfigurable(bob, z, NX_D6JOINT_MOTION_LOCKED); }},
         // Free to slide along its axis, which is the axis of the swing.
-        {"configurable slider",
-         [&](Rigidbody& bob) {
-             ConfigurableJoint& joint = Add<ConfigurableJoint>(bob.GetGameObject());
-             joint.SetAxis(z);
-             joint.SetAnchor(Anchor(bob));
-             joint.SetXMotion(NX_D6JOINT_MOTION_FREE);
-             joint.SetYMotion(NX_D6JOINT_MOTION_LOCKED);
-             joint.SetZMotion(NX_D6JOINT_MOTION_LOCKED);
-             joint.SetAngularXMotion(NX_D6JOINT_MOTION_LIMITED);
-             joint.SetAngularYMotion(NX_D6JOINT_MOTION_LOCKED);
-             joint.SetAngularZMotion(NX_D6JOINT_MOTION_LOCKED);
-             joint.SetLowAngularXLimit(Limit(-kLimit));
-             joint.SetHighAngularXLimit(Limit(kLimit));
-         }},
+        {"configurable slider", [&](Rigidbody& bob) { SwingConfigurable(bob, z, NX_D6JOINT_MOTION_FREE); }},
     };
     double past = pendulum::OneStepPast(kLimit);
     for (const pendulum::Bob& made : pendulum::Bobs()) {

@@ -5,9 +5,13 @@
 
 namespace TestSupport {
 
-// A virtual X server (Xvfb) on a free display, for as long as it lives.
+// A virtual X server (Xvfb) on a free display, for as long as it lives. The display is surely
+// this object's own: a client's connection to it is served by our Xvfb's process, not by
+// another test's that raced it for the number.
 class VirtualDisplay {
 public:
+    static constexpr int kMaxStarts = 5;
+
     VirtualDisplay();
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
@@ -15,14 +19,24 @@ public:
 
     static bool installed();
 
-    // ":<n>", or empty when Xvfb could not be started or took no client.
+    // ":<n>", or empty when no display of our own could be had in kMaxStarts starts.
     const std::string& name() const { return mName; }
+    // Why name() is empty: each start's failure, one a line.
+    const std::string& error() const { return mError; }
+    // Xvfb started, whether or not its display was kept.
+    int starts() const { return mStarts; }
+    // Who serves the display now, for a failing test's message.
+    std::string servedBy() const;
 
 private:
-    bool _acceptsClients();
+    bool _start(std::string& why);
+    bool _isOurs(std::string& why);
+    void _stop();
 
     pid_t mPid = -1;
+    int mStarts = 0;
     std::string mName;
+    std::string mError;
 };
 
 }  // namespace TestSupport
