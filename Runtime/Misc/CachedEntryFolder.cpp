@@ -164,6 +164,14 @@ void CachedEntryFolder::Drop(DownloadCache& cache) const {
         // A commit moves its folder into place before it lists it under the index's lock, so
         // taking the entry aside and unlisting it are one step for a commit.
         Mutex::AutoLock lock(cache.GetIndexMutex());
+        // Another bundle may read the same entry: it stays until that bundle lets it go.
+        Mutex::AutoLock inUse(CachingManager::EntriesInUseLock());
+        if (CachingManager::IsInUse(m_Path)) {
+            rmdir(aside.c_str());
+            WarningString(
+                FormatString("The cache entry %s is not dropped: a loaded asset bundle reads from it", m_Path.c_str()));
+            return;
+        }
         if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
             const int error = errno;
             rmdir(aside.c_str());

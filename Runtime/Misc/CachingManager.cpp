@@ -320,6 +320,25 @@ bool CachingManager::ParseEntryInfo(const std::string& text, uint32_t& time, std
 }
 
 bool CachingManager::MoveEntryIntoPlace(const std::string& folder, const std::string& target) {
+    std::vector<std::string> replaced;
+    const bool moved = MoveEntryIntoPlaceUnlessInUse(folder, target, replaced);
+    // Deleted outside the lock, which registering a cached bundle takes.
+    for (const std::string& old : replaced) {
+        DeleteRecursively(old);
+    }
+    return moved;
+}
+
+bool CachingManager::MoveEntryIntoPlaceUnlessInUse(const std::string& folder, const std::string& target,
+                                                   std::vector<std::string>& replaced) {
+    // Checked and moved under the lock a bundle takes an entry under: the entry a loaded
+    // bundle reads stays whole and listed, and the new folder is not committed.
+    Mutex::AutoLock inUse(EntriesInUseLock());
+    if (IsInUse(target)) {
+        WarningString(FormatString(
+            "The cache entry %s is not replaced: a loaded asset bundle reads from it", target.c_str()));
+        return false;
+    }
     if (std::rename(folder.c_str(), target.c_str()) == 0) {
         return true;
     }
@@ -329,7 +348,7 @@ bool CachingManager::MoveEntryIntoPlace(const std::string& folder, const std::st
     // Another commit of the same entry, or an older entry: swapped in one step, the old one
     // is then deleted where the new one was written.
     if (renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        DeleteRecursively(folder);
+        replaced.push_back(folder);
         return true;
     }
     // A file system without the swap: the old entry goes aside first, and a reader meanwhile
@@ -340,8 +359,9 @@ bool CachingManager::MoveEntryIntoPlace(const std::string& folder, const std::st
             return false;
         }
         const bool movedAside = std::rename(target.c_str(), aside.c_str()) == 0;
-        DeleteRecursively(aside);
-        if (!movedAside && errno != ENOENT) {
+        const int error = errno;
+        replaced.push_back(aside);
+        if (!movedAside && error != ENOENT) {
             return false;
         }
         if (std::rename(folder.c_str(), target.c_str()) == 0) {

@@ -82,6 +82,7 @@ public:
     static std::string EntryInfoTemporaryName();
     // Moves a complete folder into place as the entry `target`, replacing an older entry
     // whole: a reader finds one entry or the other, never a mix or a half-deleted folder.
+    // An entry a loaded bundle reads is never replaced: the move is refused with a warning.
     static bool MoveEntryIntoPlace(const std::string& folder, const std::string& target);
     static uint32_t Now();
     // Entries a loaded bundle reads from: taken for each of its cached files as it is
@@ -95,6 +96,9 @@ public:
     static Mutex& EntriesInUseLock();
 
 private:
+    // The old entries moved out end in `replaced`, for the caller to delete.
+    static bool MoveEntryIntoPlaceUnlessInUse(const std::string& folder, const std::string& target,
+                                              std::vector<std::string>& replaced);
     void CleanExpiredCaches();
     void CleanTempFolder();
 

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
+#include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace {
@@ -189,6 +191,81 @@ TEST_F(PersistentBundleServicesTest, ACachedEntryInUseIsKeptUntilItsFilesAreUnre
         services.unregisterFile("CustomAssetBundle-u");
         EXPECT_TRUE(cache.FreeSpace(1));
         EXPECT_FALSE(IsDirectory(entry));
+    }
+    saved != nullptr ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
+// A commit of the entry a loaded bundle reads, however it lands (a stored container, a
+// folder moved into place, a damaged entry dropped), leaves that entry whole and listed and
+// says why; once the bundle lets it go, the commit replaces it.
+TEST_F(PersistentBundleServicesTest, AnEntryInUseIsNeitherReplacedNorDroppedByACommit) {
+    const AssetBundleLoaderServices& services = AssetBundleLoader::GetServices();
+    TestSupport::TempDir folder;
+    const char* saved = getenv("HOME");
+    const std::string savedHome = saved != nullptr ? saved : "";
+    setenv("HOME", folder.path().c_str(), 1);
+    {
+        CachingManager caching;
+        caching.SetUp();
+        while (!caching.IsReady()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        DownloadCache& cache = *caching.GetCurrentCache();
+        OrvexRawWriter container;
+        container.files = {{"CustomAssetBundle-c", BundleFile()}, {"CustomAssetBundle-c.resS", "first"}};
+        const std::vector<unsigned char> first = container.Write();
+        container.files[1].second = "the next commit";
+        const std::vector<unsigned char> next = container.Write();
+        enum How { kStored, kMovedIntoPlace, kDropped };
+        const struct {
+            const char* what;
+            How how;
+        } cases[] = {{"stored", kStored}, {"moved into place", kMovedIntoPlace}, {"dropped", kDropped}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::string url = std::string("http://host/") + c.what;
+            ASSERT_TRUE(caching.StoreContainer(url, 1, first.data(), first.size()));
+            const std::string entry = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(url, 1));
+            const uint64_t used = cache.GetBytesUsed();
+            ASSERT_TRUE(services.registerCachedFile(c.what, JoinPath(entry, "CustomAssetBundle-c")));
+            auto commit = [&]() {
+                if (c.how == kStored) {
+                    return caching.StoreContainer(url, 1, next.data(), next.size());
+                }
+                if (c.how == kDropped) {
+                    CachedEntryFolder(entry).Drop(cache);
+                    return IsDirectory(entry) ? false : true;
+                }
+                const std::string written = CachingManager::GetTempFolder();
+                EXPECT_TRUE(WriteBufferToFile("the next commit", 15, JoinPath(written, "CustomAssetBundle-c.resS")));
+                const bool moved = CachingManager::MoveEntryIntoPlace(written, entry);
+                DeleteRecursively(written);
+                return moved;
+            };
+            {
+                ReportRecorder reports;
+                EXPECT_FALSE(commit());
+                int said = 0;
+                for (const std::string& message : reports.messages()) {
+                    said += message.find("a loaded asset bundle reads from it") != std::string::npos;
+                }
+                EXPECT_EQ(1, said);
+            }
+            EXPECT_EQ("first", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-c.resS")));
+            uint32_t time = 0;
+            std::vector<std::string> files;
+            EXPECT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files));
+            EXPECT_EQ(used, cache.GetBytesUsed());
+            services.unregisterFile(c.what);
+            EXPECT_TRUE(commit());
+            if (c.how != kDropped) {
+                EXPECT_EQ("the next commit", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-c.resS")));
+            }
+        }
+        // Nothing of the refused commits is left behind.
+        std::set<std::string> temp;
+        ListFolder(CachingManager::GetCachePath("Temp", false), temp);
+        EXPECT_TRUE(temp.empty());
     }
     saved != nullptr ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
 }
