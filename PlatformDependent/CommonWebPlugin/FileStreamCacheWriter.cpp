@@ -157,7 +157,8 @@ bool FileStreamCacheWriter::Commit(const std::vector<FileStreamEntry>& entries, 
     }
     // The lengths let a cached load tell a file cut or emptied later from one that was empty.
     const uint32_t infoSize =
-        m_TempFolder.empty() ? 0 : CachingManager::WriteEntryInfo(m_TempFolder, names, CachingManager::Now(), lengths);
+        m_TempFolder.empty() ? 0 : CachingManager::WriteEntryInfo(m_TempFolder, names, CachingManager::Now(), lengths,
+                                                                   CachingManager::NewEntryToken());
     if (cacheFolder.empty() || infoSize == 0) {
         error = "Couldn't write cache header file.";
         return false;

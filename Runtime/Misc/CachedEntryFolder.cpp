@@ -75,16 +75,23 @@ bool CachedEntryFolder::ReadInfoText(std::string& text) const {
     return read;
 }
 
-bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const {
+bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths,
+                                 EntryToken* token) const {
     files.clear();
     lengths.clear();
+    if (token != nullptr) {
+        *token = EntryToken();
+    }
     std::string text;
-    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, &files, &lengths);
+    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, &files, &lengths, token);
 }
 
-bool CachedEntryFolder::ReadTime(uint32_t& time) const {
+bool CachedEntryFolder::ReadTime(uint32_t& time, EntryToken* token) const {
+    if (token != nullptr) {
+        *token = EntryToken();
+    }
     std::string text;
-    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, nullptr, nullptr);
+    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, nullptr, nullptr, token);
 }
 
 namespace {
@@ -115,7 +122,7 @@ bool CachedEntryFolder::GetFolderIdentity(const std::string& path, uint64_t& dev
 }
 
 bool CachedEntryFolder::WriteInfo(const std::vector<std::string>& files, uint32_t time,
-                                  const std::vector<int64_t>& lengths) const {
+                                  const std::vector<int64_t>& lengths, const std::string& token) const {
     if (m_Descriptor < 0) {
         return false;
     }
@@ -125,7 +132,7 @@ bool CachedEntryFolder::WriteInfo(const std::vector<std::string>& files, uint32_
     if (info < 0) {
         return false;
     }
-    const bool written = WriteAll(info, CachingManager::EntryInfoText(files, time, lengths));
+    const bool written = WriteAll(info, CachingManager::EntryInfoText(files, time, lengths, token));
     const bool closed = close(info) == 0;
     if (!written || !closed || renameat(m_Descriptor, temporary.c_str(), m_Descriptor, "__info") != 0) {
         unlinkat(m_Descriptor, temporary.c_str(), 0);

@@ -73,6 +73,24 @@ std::string Sha1Hex(const std::string& text) {
     return hex;
 }
 
+// The token's line starts with a word, never a digit: an entry written without lengths is
+// still told from one with them.
+const char* const kTokenPrefix = "token ";
+
+bool IsTokenLine(const std::string& line) { return line.compare(0, 5, "token") == 0; }
+
+EntryToken ParseTokenLine(const std::string& line) {
+    EntryToken token;
+    const std::string value = line.compare(0, strlen(kTokenPrefix), kTokenPrefix) == 0
+                                  ? line.substr(strlen(kTokenPrefix))
+                                  : std::string();
+    token.damaged = value.size() != 32 || value.find_first_not_of("0123456789abcdef") != std::string::npos;
+    if (!token.damaged) {
+        token.value = value;
+    }
+    return token;
+}
+
 bool ReadLine(const std::string& text, size_t& position, std::string& line) {
     if (position >= text.size()) {
         return false;
@@ -218,7 +236,7 @@ bool CachingManager::IsPlainFileName(const std::string& name) {
 }
 
 std::string CachingManager::EntryInfoText(const std::vector<std::string>& files, uint32_t time,
-                                          const std::vector<int64_t>& lengths) {
+                                          const std::vector<int64_t>& lengths, const std::string& token) {
     std::string text = FormatString("-1\n%u\n%u\n", time, static_cast<unsigned>(files.size()));
     for (const std::string& file : files) {
         text += file + "\n";
@@ -228,7 +246,20 @@ std::string CachingManager::EntryInfoText(const std::vector<std::string>& files,
             text += FormatString("%lld\n", static_cast<long long>(length));
         }
     }
+    if (!token.empty()) {
+        text += kTokenPrefix + token + "\n";
+    }
     return text;
+}
+
+std::string CachingManager::NewEntryToken() {
+    GUID guid;
+    GenerateGUID(guid);
+    return GUIDToString(guid);
+}
+
+std::string CachingManager::TokenToKeep(const EntryToken& read) {
+    return read.value.empty() || read.damaged ? NewEntryToken() : read.value;
 }
 
 std::string CachingManager::EntryInfoTemporaryName() {
@@ -239,8 +270,8 @@ std::string CachingManager::EntryInfoTemporaryName() {
 }
 
 uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files,
-                                        uint32_t time, const std::vector<int64_t>& lengths) {
-    const std::string text = EntryInfoText(files, time, lengths);
+                                        uint32_t time, const std::vector<int64_t>& lengths, const std::string& token) {
+    const std::string text = EntryInfoText(files, time, lengths, token);
     // Written beside and renamed over: a cached load on another thread or in another player
     // reads the old record or the new one.
     const std::string temporary = JoinPath(entryFolder, EntryInfoTemporaryName());
@@ -255,21 +286,27 @@ uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const st
 }
 
 bool CachingManager::ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files,
-                                   std::vector<int64_t>* lengths) {
+                                   std::vector<int64_t>* lengths, EntryToken* token) {
     std::string text;
     if (lengths != nullptr) {
         lengths->clear();
     }
+    if (token != nullptr) {
+        *token = EntryToken();
+    }
     if (!ReadWholeFileToString(text, JoinPath(entryFolder, "__info"))) {
         return false;
     }
-    return ParseEntryInfo(text, time, files, lengths);
+    return ParseEntryInfo(text, time, files, lengths, token);
 }
 
 bool CachingManager::ParseEntryInfo(const std::string& text, uint32_t& time, std::vector<std::string>* files,
-                                    std::vector<int64_t>* lengths) {
+                                    std::vector<int64_t>* lengths, EntryToken* token) {
     if (lengths != nullptr) {
         lengths->clear();
+    }
+    if (token != nullptr) {
+        *token = EntryToken();
     }
     size_t position = 0;
     std::string line;
@@ -284,37 +321,66 @@ bool CachingManager::ParseEntryInfo(const std::string& text, uint32_t& time, std
         return false;
     }
     const long count = atol(line.c_str());
-    if (files == nullptr) {
+    if (files != nullptr) {
+        files->clear();
+    }
+    if (files == nullptr && token == nullptr) {
         return true;
     }
-    files->clear();
+    // The time alone was asked for: names past it that do not read change nothing.
+    const bool timeAlone = files == nullptr;
+    std::vector<std::string> names;
     if (count <= 0) {
-        return false;
+        return timeAlone;
     }
     for (long i = 0; i < count; ++i) {
         if (!ReadLine(text, position, line)) {
-            files->clear();
-            return false;
+            if (files != nullptr) {
+                files->clear();
+            }
+            return timeAlone;
         }
         // The names come from downloaded data and become paths inside the entry.
         if (!IsPlainFileName(line)) {
-            ErrorString(FormatString("Refusing the cached file name '%s'", line.c_str()));
-            files->clear();
-            return false;
+            if (!timeAlone) {
+                ErrorString(FormatString("Refusing the cached file name '%s'", line.c_str()));
+                files->clear();
+            }
+            return timeAlone;
         }
-        files->push_back(line);
+        names.push_back(line);
     }
-    if (lengths == nullptr || position >= text.size()) {
+    if (files != nullptr) {
+        *files = names;
+    }
+    if (position >= text.size() || (lengths == nullptr && token == nullptr)) {
         return true;
     }
-    for (long i = 0; i < count; ++i) {
-        if (!ReadLine(text, position, line) || line.empty() || line.size() > 12 ||
-            line.find_first_not_of("0123456789") != std::string::npos) {
-            files->clear();
-            lengths->clear();
-            return false;
+    std::vector<int64_t> found;
+    size_t afterLengths = position;
+    if (!IsTokenLine(text.substr(position, text.find('\n', position) - position))) {
+        for (long i = 0; i < count; ++i) {
+            if (!ReadLine(text, position, line) || line.empty() || line.size() > 12 ||
+                line.find_first_not_of("0123456789") != std::string::npos) {
+                if (lengths == nullptr) {
+                    // Lengths were not asked for, and a token follows none that do not read.
+                    return true;
+                }
+                files->clear();
+                lengths->clear();
+                return false;
+            }
+            found.push_back(strtoll(line.c_str(), nullptr, 10));
         }
-        lengths->push_back(strtoll(line.c_str(), nullptr, 10));
+        afterLengths = position;
+    }
+    if (lengths != nullptr) {
+        *lengths = found;
+    }
+    position = afterLengths;
+    // Lines past the lengths that are no token were ignored before tokens existed, and still are.
+    if (token != nullptr && ReadLine(text, position, line) && IsTokenLine(line)) {
+        *token = ParseTokenLine(line);
     }
     return true;
 }
@@ -450,11 +516,12 @@ bool CachingManager::MarkAsUsed(const std::string& url, int version) {
     uint32_t time = 0;
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
-    if (!entry.ReadInfo(time, files, lengths)) {
+    EntryToken token;
+    if (!entry.ReadInfo(time, files, lengths, &token)) {
         return false;
     }
     const uint32_t now = Now();
-    entry.WriteInfo(files, now, lengths);
+    entry.WriteInfo(files, now, lengths, TokenToKeep(token));
     m_CurrentCache->MarkEntryUsed(entry.GetPath(), now);
     return true;
 }
@@ -601,7 +668,7 @@ bool CachingManager::StoreContainer(const std::string& url, int version, const u
         written = WriteBufferToFile(data + entries[i].offset, static_cast<size_t>(entries[i].size),
                                     JoinPath(temp, entries[i].name));
     }
-    written = written && WriteEntryInfo(temp, names, Now(), lengths) != 0;
+    written = written && WriteEntryInfo(temp, names, Now(), lengths, NewEntryToken()) != 0;
     remove(lockPath.c_str());
     const uint32_t entrySize = written ? GetFolderSize(temp) : 0;
     if (!written || !m_CurrentCache->FreeSpace(entrySize)) {

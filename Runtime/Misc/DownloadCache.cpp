@@ -27,6 +27,24 @@ bool IsListedFolder(const std::string& path, const DownloadCache::Entry& entry) 
            device == entry.device && inode == entry.inode && birth == entry.birth;
 }
 
+// The folder opened is the one listed: the same device, inode and birth time, and, for an
+// entry listed with a token, the same token.
+bool IsListedEntry(const CachedEntryFolder& opened, const DownloadCache::Entry& entry) {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t birth = 0;
+    if (entry.inode == 0 || !opened.GetIdentity(device, inode, birth) || device != entry.device ||
+        inode != entry.inode || birth != entry.birth) {
+        return false;
+    }
+    if (entry.token.empty()) {
+        return true;
+    }
+    uint32_t time = 0;
+    EntryToken token;
+    return opened.ReadTime(time, &token) && !token.damaged && token.value == entry.token;
+}
+
 }  // namespace
 
 DownloadCache::DownloadCache()
@@ -134,7 +152,15 @@ void DownloadCache::AddEntry(const CachedEntryFolder& opened, uint32_t size) {
         return;
     }
     uint32_t time = 0;
-    opened.ReadTime(time);
+    EntryToken token;
+    opened.ReadTime(time, &token);
+    entry.token = token.value;
+    entry.tokenDamaged = token.damaged;
+    if (token.damaged) {
+        // Said once, as it is listed: freeing space passes over it without a word.
+        ErrorString(FormatString("The cache entry %s has a damaged token; it is kept until it is written again",
+                                 folder.c_str()));
+    }
     const uint32_t now = CachingManager::Now();
     if (time > 0 && now > m_ExpirationDelay && time < now - m_ExpirationDelay) {
         opened.Drop(*this);
@@ -202,11 +228,21 @@ bool DownloadCache::FreeSpace(uint64_t needed) {
 
 DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string& aside) {
     const std::string& path = entry.folder;
-    if (CachedEntryFolder::IsGone(path)) {
-        return kUnlisted;
+    // Which folder it is cannot be told: deleting it could delete another.
+    if (entry.tokenDamaged) {
+        return kKept;
+    }
+    // Held open from the identity check to the move: its inode cannot pass to another folder.
+    const CachedEntryFolder opened(path);
+    if (!opened.IsOpen()) {
+        if (CachedEntryFolder::IsGone(path) || !IsListedFolder(path, entry)) {
+            return kUnlisted;
+        }
+        ErrorString(FormatString("Could not free the cache entry %s: it cannot be opened", path.c_str()));
+        return kKept;
     }
     // Whatever stands there now is another commit's, and that commit lists it.
-    if (!IsListedFolder(path, entry)) {
+    if (!IsListedEntry(opened, entry)) {
         return kUnlisted;
     }
     // Held until the entry is taken aside: no bundle takes it between the check and the move.
@@ -231,7 +267,7 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
         ErrorString(FormatString("Could not free the cache entry %s: %s", path.c_str(), strerror(error)));
         return kKept;
     }
-    if (IsListedFolder(aside, entry)) {
+    if (opened.IsThisFolder(aside)) {
         return kTakenAside;
     }
     // A commit's folder, swapped in just before: it goes back, and its commit lists it.

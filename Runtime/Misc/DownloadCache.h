@@ -28,6 +28,11 @@ public:
         uint64_t device = 0;
         uint64_t inode = 0;
         uint64_t birth = 0;
+        // Its own token, which tells it from a later folder given the same inode where the
+        // file system keeps no birth time; empty for an entry written before tokens, judged
+        // by the rest alone. One whose token is damaged is never freed by this listing.
+        std::string token;
+        bool tokenDamaged = false;
     };
 
     DownloadCache();

@@ -5,6 +5,7 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StringUtility.h"
 #include "TestSupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,62 @@ TEST(CachingManager, EntryInfoIsReadOnlyWhenWhole) {
     }
 }
 
+// The token follows the names, or the lengths when they are recorded; entries written
+// before it are read as they were, and a damaged one fails nothing but the token.
+TEST(CachingManager, EntryInfoTokensAreReadFromEveryForm) {
+    TemporaryHome home;
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        std::string text;
+        size_t lengths;
+        const char* token;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"-1\n7\n1\nCustomAssetBundle-1\n", 0, "", false},
+        {"-1\n7\n1\nCustomAssetBundle-1\n5\n", 1, "", false},
+        {"-1\n7\n1\nCustomAssetBundle-1\n5\ntoken " + token + "\n", 1, token.c_str(), false},
+        {"-1\n7\n1\nCustomAssetBundle-1\ntoken " + token + "\n", 0, token.c_str(), false},
+        {"-1\n7\n1\nCustomAssetBundle-1\n5\ntoken " + token.substr(1) + "\n", 1, "", true},
+        {"-1\n7\n1\nCustomAssetBundle-1\n5\ntoken 0123456789ABCDEF0123456789ABCDEF\n", 1, "", true},
+        {"-1\n7\n1\nCustomAssetBundle-1\n5\ntoken\n", 1, "", true},
+        {"-1\n7\n1\nCustomAssetBundle-1\n5\ntoken " + token + "0\n", 1, "", true},
+        {"-1\n7\n1\nCustomAssetBundle-1\n5\nan older writer's line\n", 1, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(WriteBufferToFile(c.text.data(), c.text.size(), JoinPath(home.Folder(), "__info")));
+        uint32_t time = 0;
+        std::vector<std::string> files;
+        std::vector<int64_t> lengths;
+        EntryToken read;
+        ASSERT_TRUE(CachingManager::ReadEntryInfo(home.Folder(), time, &files, &lengths, &read));
+        EXPECT_EQ(time, 7u);
+        EXPECT_EQ(files, std::vector<std::string>{"CustomAssetBundle-1"});
+        EXPECT_EQ(lengths.size(), c.lengths);
+        EXPECT_EQ(read.value, c.token);
+        EXPECT_EQ(read.damaged, c.damaged);
+        // The time alone, as the index reads it, with the token beside it.
+        EntryToken timeAlone;
+        const CachedEntryFolder opened(home.Folder());
+        ASSERT_TRUE(opened.ReadTime(time, &timeAlone));
+        EXPECT_EQ(timeAlone.value, c.token);
+        EXPECT_EQ(timeAlone.damaged, c.damaged);
+        // Every rewrite keeps a sound token and replaces a damaged or missing one.
+        const std::string kept = CachingManager::TokenToKeep(read);
+        EXPECT_EQ(32u, kept.size());
+        EXPECT_EQ(c.token[0] != '\0', kept == c.token);
+    }
+    const std::string written = CachingManager::NewEntryToken();
+    ASSERT_NE(written, CachingManager::NewEntryToken());
+    ASSERT_NE(0u, CachingManager::WriteEntryInfo(home.Folder(), {"CustomAssetBundle-1"}, 9, {}, written));
+    uint32_t time = 0;
+    std::vector<std::string> files;
+    EntryToken read;
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(home.Folder(), time, &files, nullptr, &read));
+    EXPECT_EQ(read.value, written);
+}
+
 TEST(CachingManager, WithoutHomeTheCacheIsDisabled) {
     TemporaryHome home;
     unsetenv("HOME");
@@ -173,6 +230,14 @@ TEST(CachingManager, MarkAsUsedKeepsTheEntrysRecordAndRenewsItsTime) {
     EXPECT_GT(time, 1000u);
     EXPECT_EQ(files, names);
     EXPECT_EQ(lengths, (std::vector<int64_t>{7, 6}));
+    // Written before tokens, it gains one; one it has is kept.
+    EntryToken token;
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths, &token));
+    EXPECT_EQ(32u, token.value.size());
+    EXPECT_TRUE(manager.MarkAsUsed(url, 2));
+    EntryToken kept;
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths, &kept));
+    EXPECT_EQ(token.value, kept.value);
     const std::vector<DownloadCache::Entry> listed = manager.GetCurrentCache()->GetEntries();
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed.back().folder, entry);
@@ -228,7 +293,9 @@ TEST(CachedEntryFolder, ActsOnTheFolderItOpenedNeverOnOneThatTookItsPlace) {
             ASSERT_TRUE(manager.StoreContainer(url, 1, next.data(), next.size())) << c.what;
             // What a load of the old entry writes back does not reach the new one.
             EXPECT_TRUE(CachingManager::WriteEntryInfo(path, {"CustomAssetBundle-d"}, 5, {7}) > 0) << c.what;
-            EXPECT_FALSE(entry.WriteInfo({"CustomAssetBundle-d", "CustomAssetBundle-d.resS"}, 9, {7, 6})) << c.what;
+            EXPECT_FALSE(entry.WriteInfo({"CustomAssetBundle-d", "CustomAssetBundle-d.resS"}, 9, {7, 6},
+                                         CachingManager::NewEntryToken()))
+                << c.what;
         } else if (c.meanwhile != kNothing) {
             DeleteRecursively(path);
             if (c.meanwhile == kFileInItsPlace) {
@@ -347,6 +414,85 @@ TEST(DownloadCache, AnEntryReadBeforeACommitReplacedItLeavesTheCommitListed) {
     cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
     EXPECT_FALSE(IsDirectory(path));
     EXPECT_EQ(0u, cache.GetBytesUsed());
+}
+
+// Freeing space acts on a listed entry only when the folder it opens carries the listed
+// token (where the file system keeps no birth time, a later folder may be given the same
+// device and inode). An entry written before tokens is judged as before, whatever token it
+// gained since; one whose token is damaged is never freed by its listing, and says so once.
+TEST(DownloadCache, AnEntryIsFreedOnlyWhenItsFolderCarriesTheListedToken) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    enum Written { kWithToken, kWithoutToken, kDamagedToken };
+    enum Meanwhile { kNothing, kAnotherToken, kGainedAToken };
+    struct Case {
+        const char* what;
+        Written written;
+        Meanwhile meanwhile;
+        bool freed;
+        bool folderAfter;
+        int listedAfter;
+        size_t logs;
+    };
+    const Case cases[] = {
+        {"its own token", kWithToken, kNothing, true, false, 0, 0},
+        {"another token in its place", kWithToken, kAnotherToken, true, true, 0, 0},
+        {"written before tokens", kWithoutToken, kNothing, true, false, 0, 0},
+        {"written before tokens, rewritten since", kWithoutToken, kGainedAToken, true, false, 0, 0},
+        {"a damaged token", kDamagedToken, kNothing, false, true, 1, 1},
+    };
+    static std::vector<std::string> logs;
+    SetLogMessageCallback([](const std::string& message, const std::string&, int) { logs.push_back(message); });
+    const std::vector<std::string> names = {"CustomAssetBundle-t"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs.clear();
+        const std::string path = JoinPath(CachingManager::GetCacheFolder(cache, std::string(), true), c.what);
+        ASSERT_TRUE(CreateFolderRecursive(path));
+        ASSERT_TRUE(WriteBufferToFile("objects", 7, JoinPath(path, "CustomAssetBundle-t")));
+        const uint32_t now = CachingManager::Now();
+        if (c.written == kDamagedToken) {
+            const std::string text = FormatString("-1\n%u\n1\nCustomAssetBundle-t\n7\ntoken 12#\n", now);
+            ASSERT_TRUE(WriteBufferToFile(text.data(), text.size(), JoinPath(path, "__info")));
+        } else {
+            ASSERT_NE(0u, CachingManager::WriteEntryInfo(path, names, now, {7},
+                                                         c.written == kWithToken ? CachingManager::NewEntryToken()
+                                                                                 : std::string()));
+        }
+        cache.AddEntry(path, 40);
+        ASSERT_EQ(1, CountListed(cache, path));
+        if (c.meanwhile != kNothing) {
+            // Rewritten in place: the same device, inode and birth time, another token.
+            ASSERT_NE(0u, CachingManager::WriteEntryInfo(path, names, now, {7}, CachingManager::NewEntryToken()));
+        }
+        // Twice: what is kept is not reported again.
+        for (int pass = 0; pass < 2; ++pass) {
+            cache.SetMaximumBytes(cache.GetBytesUsed());
+            const bool freed = cache.FreeSpace(1);
+            EXPECT_TRUE(pass > 0 || freed == c.freed);
+            cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+        }
+        EXPECT_EQ(c.folderAfter, IsDirectory(path));
+        EXPECT_EQ(c.listedAfter, CountListed(cache, path));
+        EXPECT_EQ(c.logs, logs.size());
+        if (c.written == kDamagedToken) {
+            // Still an entry a cached load reads, and its next rewrite gives it a sound token.
+            uint32_t time = 0;
+            std::vector<std::string> files;
+            EntryToken token;
+            EXPECT_TRUE(CachingManager::ReadEntryInfo(path, time, &files, nullptr, &token));
+            EXPECT_EQ(files, names);
+            EXPECT_TRUE(token.damaged);
+        }
+        cache.RemoveEntry(path);
+        DeleteRecursively(path);
+    }
+    SetLogMessageCallback(nullptr);
 }
 
 // A folder that cannot be read is not listed: as the oldest entry, its space would be freed
