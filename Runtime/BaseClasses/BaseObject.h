@@ -188,6 +188,8 @@ void RegisterMaximumClassID(int count);
 
 void LockObjectMap();
 void UnlockObjectMap();
+// True when a thread other than the caller holds the object map's lock.
+bool IsObjectMapLocked();
 Object* ObjectFromInstanceIdLocked(InstanceID id);
 bool IsInstanceIDAvailable(InstanceID id);
 void ClearLiveInstanceIDs(InstanceID* ids, int count);
