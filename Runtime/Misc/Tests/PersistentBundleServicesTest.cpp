@@ -1,6 +1,7 @@
 #include "Runtime/Misc/PersistentBundleServices.h"
 
 #include "Runtime/BaseClasses/Tests/ObjectTestSupport.h"
+#include "PlatformDependent/CommonWebPlugin/OrvexWebStream.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleLoader.h"
 #include "Runtime/Misc/CachedEntryFolder.h"
@@ -267,5 +268,49 @@ TEST_F(PersistentBundleServicesTest, AnEntryInUseIsNeitherReplacedNorDroppedByAC
         ListFolder(CachingManager::GetCachePath("Temp", false), temp);
         EXPECT_TRUE(temp.empty());
     }
+    saved != nullptr ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
+// The same through a download that writes into the cache: its commit is refused with the
+// stream's error, the entry in use stays whole, and the download's own folder is deleted.
+TEST_F(PersistentBundleServicesTest, ADownloadOfAnEntryInUseIsNotCommitted) {
+    const AssetBundleLoaderServices& services = AssetBundleLoader::GetServices();
+    TestSupport::TempDir folder;
+    const char* saved = getenv("HOME");
+    const std::string savedHome = saved != nullptr ? saved : "";
+    setenv("HOME", folder.path().c_str(), 1);
+    StopCachingManager();
+    {
+        CachingManager& caching = GetCachingManager();
+        while (!caching.IsReady()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        OrvexRawWriter container;
+        container.files = {{"CustomAssetBundle-w", BundleFile()}, {"CustomAssetBundle-w.resS", "first"}};
+        const std::vector<unsigned char> first = container.Write();
+        container.files[1].second = "the download";
+        const std::vector<unsigned char> next = container.Write();
+        const std::string url = "http://host/downloaded";
+        ASSERT_TRUE(caching.StoreContainer(url, 1, first.data(), first.size()));
+        const std::string entry =
+            JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 1));
+        ASSERT_TRUE(services.registerCachedFile("CustomAssetBundle-w", JoinPath(entry, "CustomAssetBundle-w")));
+        OrvexWebStream* stream = new OrvexWebStream(url, 1);
+        stream->Retain();
+        {
+            ReportRecorder reports;
+            stream->FeedDownloadData(next.data(), next.size(), true);
+            stream->WaitForCompletion();
+        }
+        EXPECT_TRUE(stream->IsFailed());
+        EXPECT_EQ("Couldn't move cache data into place.", stream->GetError());
+        stream->Release();
+        EXPECT_EQ("first", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-w.resS")));
+        std::set<std::string> temp;
+        ListFolder(CachingManager::GetCachePath("Temp", false), temp);
+        EXPECT_TRUE(temp.empty());
+        services.unregisterFile("CustomAssetBundle-w");
+    }
+    StopCachingManager();
     saved != nullptr ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
 }
