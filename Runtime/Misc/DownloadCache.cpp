@@ -158,7 +158,8 @@ void DownloadCache::AddEntry(const CachedEntryFolder& opened, uint32_t size) {
     entry.tokenDamaged = token.damaged;
     if (token.damaged) {
         // Said once, as it is listed: freeing space passes over it without a word.
-        ErrorString(FormatString("The cache entry %s has a damaged token; it is kept until it is written again",
+        ErrorString(FormatString("The cache entry %s has a damaged token; it is listed but never freed until the "
+                                 "cache is opened again after the entry is next loaded",
                                  folder.c_str()));
     }
     const uint32_t now = CachingManager::Now();
