@@ -357,7 +357,6 @@ bool CachingManager::ParseEntryInfo(const std::string& text, uint32_t& time, std
         return true;
     }
     std::vector<int64_t> found;
-    size_t afterLengths = position;
     if (!IsTokenLine(text.substr(position, text.find('\n', position) - position))) {
         for (long i = 0; i < count; ++i) {
             if (!ReadLine(text, position, line) || line.empty() || line.size() > 12 ||
@@ -366,18 +365,17 @@ bool CachingManager::ParseEntryInfo(const std::string& text, uint32_t& time, std
                     // Lengths were not asked for, and a token follows none that do not read.
                     return true;
                 }
-                files->clear();
-                lengths->clear();
+                if (files != nullptr) {
+                    files->clear();
+                }
                 return false;
             }
             found.push_back(strtoll(line.c_str(), nullptr, 10));
         }
-        afterLengths = position;
     }
     if (lengths != nullptr) {
         *lengths = found;
     }
-    position = afterLengths;
     // Lines past the lengths that are no token were ignored before tokens existed, and still are.
     if (token != nullptr && ReadLine(text, position, line) && IsTokenLine(line)) {
         *token = ParseTokenLine(line);
