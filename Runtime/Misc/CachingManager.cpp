@@ -241,10 +241,13 @@ std::string CachingManager::EntryInfoText(const std::vector<std::string>& files,
     for (const std::string& file : files) {
         text += file + "\n";
     }
-    if (lengths.size() == files.size()) {
-        for (int64_t length : lengths) {
-            text += FormatString("%lld\n", static_cast<long long>(length));
-        }
+    if (lengths.size() != files.size()) {
+        // An older reader takes the line after the names for a length: an entry recorded
+        // without lengths carries no token, and is judged by its device and inode.
+        return text;
+    }
+    for (int64_t length : lengths) {
+        text += FormatString("%lld\n", static_cast<long long>(length));
     }
     if (!token.empty()) {
         text += kTokenPrefix + token + "\n";

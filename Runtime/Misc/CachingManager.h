@@ -72,7 +72,8 @@ public:
     // A name read from downloaded data or given by a script, used as one path component.
     static bool IsPlainFileName(const std::string& name);
     // With `lengths` (one per file), the lengths the commit found are recorded after the
-    // names, where older readers ignore them, and after them the token. The file is replaced
+    // names, where older readers ignore them, and after them the token (none without
+    // lengths: an older reader would take it for one). The file is replaced
     // whole, never rewritten in place, so a reader never sees it half written.
     static uint32_t WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files, uint32_t time,
                                    const std::vector<int64_t>& lengths = std::vector<int64_t>(),

@@ -498,9 +498,9 @@ TEST(WWWCached, AnEntryOlderThanTheRecordOfLengthsIsJudgedAsItWasWritten) {
         ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths, &token)) << c.what;
         EXPECT_EQ(lengths, c.lengthsAfter) << c.what;
         EXPECT_EQ(64, GetFileLength(JoinPath(entry, "CustomAssetBundle-old"))) << c.what;
-        // Written before tokens, the entry gains one when the load rewrites it (or the
-        // download that replaces a damaged one writes its own).
-        EXPECT_EQ(32u, token.value.size()) << c.what;
+        // A token only beside lengths (the version before tokens reads the line after the
+        // names as one): the download that replaces a damaged entry writes both.
+        EXPECT_EQ(c.lengthsAfter.empty() ? 0u : 32u, token.value.size()) << c.what;
     }
 }
 

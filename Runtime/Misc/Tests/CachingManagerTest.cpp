@@ -151,12 +151,16 @@ TEST(CachingManager, EntryInfoTokensAreReadFromEveryForm) {
     }
     const std::string written = CachingManager::NewEntryToken();
     ASSERT_NE(written, CachingManager::NewEntryToken());
-    ASSERT_NE(0u, CachingManager::WriteEntryInfo(home.Folder(), {"CustomAssetBundle-1"}, 9, {}, written));
+    ASSERT_NE(0u, CachingManager::WriteEntryInfo(home.Folder(), {"CustomAssetBundle-1"}, 9, {5}, written));
     uint32_t time = 0;
     std::vector<std::string> files;
     EntryToken read;
     ASSERT_TRUE(CachingManager::ReadEntryInfo(home.Folder(), time, &files, nullptr, &read));
     EXPECT_EQ(read.value, written);
+    // Without lengths there is no token to write.
+    ASSERT_NE(0u, CachingManager::WriteEntryInfo(home.Folder(), {"CustomAssetBundle-1"}, 9, {}, written));
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(home.Folder(), time, &files, nullptr, &read));
+    EXPECT_EQ(read.value, "");
 }
 
 TEST(CachingManager, WithoutHomeTheCacheIsDisabled) {
@@ -201,6 +205,92 @@ TEST(CachingManager, StoredContainerIsAnEntryUnderItsSha1Name) {
     EXPECT_TRUE(manager.IsVersionCached(url, 3));
     EXPECT_FALSE(manager.IsVersionCached(url, 4));
     EXPECT_FALSE(IsRegularFile(JoinPath(entry, "__lock")));
+}
+
+// The rule the version before tokens read an entry's information by, lengths asked for: a
+// line after the names starts the lengths, one digits-only line per name.
+bool PreviousVersionReads(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t position = 0;
+    while (position < text.size()) {
+        const size_t end = text.find('\n', position);
+        lines.push_back(text.substr(position, end == std::string::npos ? std::string::npos : end - position));
+        position = end == std::string::npos ? text.size() : end + 1;
+    }
+    if (lines.size() < 3 || atoi(lines[0].c_str()) >= 0) {
+        return false;
+    }
+    const long count = atol(lines[2].c_str());
+    if (count <= 0 || lines.size() < 3 + static_cast<size_t>(count)) {
+        return false;
+    }
+    if (lines.size() == 3 + static_cast<size_t>(count)) {
+        return true;
+    }
+    for (long i = 0; i < count; ++i) {
+        const size_t at = 3 + count + i;
+        if (at >= lines.size() || lines[at].empty() || lines[at].size() > 12 ||
+            lines[at].find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whatever this version writes, a commit or the rewrite of an entry of any form, the version
+// before tokens still reads (a player of it shares the cache folder). Only an entry with
+// lengths carries a token.
+TEST(CachingManager, ThePreviousVersionReadsEveryEntryInfoThisOneWrites) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-1", "objects"}};
+    const std::vector<unsigned char> bytes = writer.Write();
+    const std::string url = "http://host/shared.orvex";
+    ASSERT_TRUE(manager.StoreContainer(url, 1, bytes.data(), bytes.size()));
+    const std::string entry = JoinPath(manager.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 1));
+    const std::string info = JoinPath(entry, "__info");
+    std::string committed;
+    ASSERT_TRUE(ReadWholeFileToString(committed, info));
+    EXPECT_TRUE(PreviousVersionReads(committed)) << committed;
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    // Every form an entry's information is found in, rewritten as a use marks it.
+    struct Case {
+        std::string text;
+        bool tokenAfter;
+    };
+    const Case cases[] = {
+        {"-1\n7\n1\nCustomAssetBundle-1\n", false},
+        {"-1\n7\n1\nCustomAssetBundle-1\n7\n", true},
+        {"-1\n7\n1\nCustomAssetBundle-1\n7\ntoken " + token + "\n", true},
+        {"-1\n7\n1\nCustomAssetBundle-1\ntoken " + token + "\n", false},
+        {"-1\n7\n1\nCustomAssetBundle-1\n7\ntoken 12#\n", true},
+        {"-1\n7\n1\nCustomAssetBundle-1\n7\nan older writer's line\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(WriteBufferToFile(c.text.data(), c.text.size(), info));
+        ASSERT_TRUE(manager.MarkAsUsed(url, 1));
+        std::string rewritten;
+        ASSERT_TRUE(ReadWholeFileToString(rewritten, info));
+        EXPECT_TRUE(PreviousVersionReads(rewritten)) << rewritten;
+        uint32_t time = 0;
+        std::vector<std::string> files;
+        std::vector<int64_t> lengths;
+        EntryToken read;
+        ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths, &read));
+        EXPECT_EQ(c.tokenAfter, !read.value.empty());
+        EXPECT_FALSE(read.damaged);
+    }
+    // The writers' own forms, with and without lengths.
+    for (const std::vector<int64_t>& lengths : {std::vector<int64_t>{}, std::vector<int64_t>{7}}) {
+        const std::string text = CachingManager::EntryInfoText({"CustomAssetBundle-1"}, 9, lengths, token);
+        EXPECT_TRUE(PreviousVersionReads(text)) << text;
+    }
 }
 
 // Marking an entry used rewrites its information with the time alone: the file list and
