@@ -27,22 +27,35 @@ bool IsListedFolder(const std::string& path, const DownloadCache::Entry& entry) 
            device == entry.device && inode == entry.inode && birth == entry.birth;
 }
 
-// The folder opened is the one listed: the same device, inode and birth time, and, for an
-// entry listed with a token, the same token.
-bool IsListedEntry(const CachedEntryFolder& opened, const DownloadCache::Entry& entry) {
+enum ListedMatch { kTheListedEntry, kAnotherEntry, kUnknownEntry };
+
+// The folder opened is the one listed: the same device, inode and birth time, and, where the
+// listing and the folder both carry a token, the same token. A rewrite by the version before
+// tokens leaves none, and the rest judges it as that version would.
+ListedMatch MatchListed(const CachedEntryFolder& opened, const DownloadCache::Entry& entry) {
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t birth = 0;
     if (entry.inode == 0 || !opened.GetIdentity(device, inode, birth) || device != entry.device ||
         inode != entry.inode || birth != entry.birth) {
-        return false;
+        return kAnotherEntry;
     }
     if (entry.token.empty()) {
-        return true;
+        return kTheListedEntry;
     }
     uint32_t time = 0;
     EntryToken token;
-    return opened.ReadTime(time, &token) && !token.damaged && token.value == entry.token;
+    opened.ReadTime(time, &token);
+    if (token.damaged) {
+        return kUnknownEntry;
+    }
+    return token.value.empty() || token.value == entry.token ? kTheListedEntry : kAnotherEntry;
+}
+
+std::string DamagedTokenReport(const std::string& folder) {
+    return FormatString("The cache entry %s has a damaged token; it is listed but never freed until the cache is "
+                        "opened again after the entry is next loaded",
+                        folder.c_str());
 }
 
 }  // namespace
@@ -158,9 +171,7 @@ void DownloadCache::AddEntry(const CachedEntryFolder& opened, uint32_t size) {
     entry.tokenDamaged = token.damaged;
     if (token.damaged) {
         // Said once, as it is listed: freeing space passes over it without a word.
-        ErrorString(FormatString("The cache entry %s has a damaged token; it is listed but never freed until the "
-                                 "cache is opened again after the entry is next loaded",
-                                 folder.c_str()));
+        ErrorString(DamagedTokenReport(folder));
     }
     const uint32_t now = CachingManager::Now();
     if (time > 0 && now > m_ExpirationDelay && time < now - m_ExpirationDelay) {
@@ -198,13 +209,14 @@ void DownloadCache::RemoveEntry(const std::string& folder) {
 
 bool DownloadCache::FreeSpace(uint64_t needed) {
     std::vector<std::string> asides;
+    std::vector<std::string> reports;
     bool enough = false;
     {
         Mutex::AutoLock lock(m_IndexMutex);
         auto free = [this]() { return m_MaximumBytes > m_BytesUsed ? m_MaximumBytes - m_BytesUsed : 0; };
         for (auto entry = m_Index.begin(); entry != m_Index.end() && free() < needed;) {
             std::string aside;
-            const EvictResult result = Evict(entry->second, aside);
+            const EvictResult result = Evict(entry->second, aside, reports);
             if (result == kKept) {
                 ++entry;
                 continue;
@@ -217,7 +229,11 @@ bool DownloadCache::FreeSpace(uint64_t needed) {
         }
         enough = free() >= needed;
     }
-    // Deleted outside the lock, which the loading thread takes for every cached load.
+    // Said and deleted outside the lock, which the loading thread takes for every cached
+    // load (and a script's log listener may load).
+    for (const std::string& report : reports) {
+        ErrorString(report);
+    }
     for (const std::string& aside : asides) {
         if (!DeleteRecursively(aside)) {
             // Out of the cache folder and no longer counted; the next start-up empties it.
@@ -227,7 +243,7 @@ bool DownloadCache::FreeSpace(uint64_t needed) {
     return enough;
 }
 
-DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string& aside) {
+DownloadCache::EvictResult DownloadCache::Evict(Entry& entry, std::string& aside, std::vector<std::string>& reports) {
     const std::string& path = entry.folder;
     // Which folder it is cannot be told: deleting it could delete another.
     if (entry.tokenDamaged) {
@@ -239,11 +255,18 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
         if (CachedEntryFolder::IsGone(path) || !IsListedFolder(path, entry)) {
             return kUnlisted;
         }
-        ErrorString(FormatString("Could not free the cache entry %s: it cannot be opened", path.c_str()));
+        reports.push_back(FormatString("Could not free the cache entry %s: it cannot be opened", path.c_str()));
+        return kKept;
+    }
+    const ListedMatch match = MatchListed(opened, entry);
+    if (match == kUnknownEntry) {
+        // Rewritten since it was listed with a damaged token: said once, kept from now on.
+        entry.tokenDamaged = true;
+        reports.push_back(DamagedTokenReport(path));
         return kKept;
     }
     // Whatever stands there now is another commit's, and that commit lists it.
-    if (!IsListedEntry(opened, entry)) {
+    if (match == kAnotherEntry) {
         return kUnlisted;
     }
     // Held until the entry is taken aside: no bundle takes it between the check and the move.
@@ -255,7 +278,7 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
     // only the folder that was listed may go.
     aside = CachingManager::GetTempFolder();
     if (aside.empty()) {
-        ErrorString(FormatString("Could not free the cache entry %s: no temporary folder", path.c_str()));
+        reports.push_back(FormatString("Could not free the cache entry %s: no temporary folder", path.c_str()));
         return kKept;
     }
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
@@ -265,7 +288,7 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
         if (error == ENOENT) {
             return kUnlisted;
         }
-        ErrorString(FormatString("Could not free the cache entry %s: %s", path.c_str(), strerror(error)));
+        reports.push_back(FormatString("Could not free the cache entry %s: %s", path.c_str(), strerror(error)));
         return kKept;
     }
     if (opened.IsThisFolder(aside)) {
@@ -282,7 +305,7 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
         return kTakenAside;
     }
     // Never deleted here: it waits in the temporary folder, which the next start-up empties.
-    ErrorString(FormatString("Could not put the cache entry %s back from %s", path.c_str(), aside.c_str()));
+    reports.push_back(FormatString("Could not put the cache entry %s back from %s", path.c_str(), aside.c_str()));
     aside.clear();
     return kUnlisted;
 }

@@ -76,8 +76,9 @@ private:
     void ReadCacheInfo();
     enum EvictResult { kKept, kUnlisted, kTakenAside };
     // Under the index lock: takes the entry's folder aside when it is still the one listed,
-    // for the caller to delete outside the lock.
-    EvictResult Evict(const Entry& entry, std::string& aside);
+    // for the caller to delete outside the lock. What it has to report ends in `reports`, said
+    // by the caller once the locks are let go. A token found damaged marks the entry.
+    EvictResult Evict(Entry& entry, std::string& aside, std::vector<std::string>& reports);
 
     std::string m_Name;
     uint32_t m_ExpirationTime;

@@ -509,7 +509,8 @@ TEST(DownloadCache, AnEntryReadBeforeACommitReplacedItLeavesTheCommitListed) {
 // Freeing space acts on a listed entry only when the folder it opens carries the listed
 // token (where the file system keeps no birth time, a later folder may be given the same
 // device and inode). An entry written before tokens is judged as before, whatever token it
-// gained since; one whose token is damaged is never freed by its listing, and says so once.
+// gained since, and so is one that the version before tokens rewrote without its token; one
+// whose token is damaged is never freed by its listing, and says so once.
 TEST(DownloadCache, AnEntryIsFreedOnlyWhenItsFolderCarriesTheListedToken) {
     TemporaryHome home;
     CachingManager manager;
@@ -519,7 +520,7 @@ TEST(DownloadCache, AnEntryIsFreedOnlyWhenItsFolderCarriesTheListedToken) {
     }
     DownloadCache& cache = *manager.GetCurrentCache();
     enum Written { kWithToken, kWithoutToken, kDamagedToken };
-    enum Meanwhile { kNothing, kAnotherToken, kGainedAToken };
+    enum Meanwhile { kNothing, kAnotherToken, kGainedAToken, kLostItsToken, kTokenDamaged };
     struct Case {
         const char* what;
         Written written;
@@ -535,6 +536,9 @@ TEST(DownloadCache, AnEntryIsFreedOnlyWhenItsFolderCarriesTheListedToken) {
         {"written before tokens", kWithoutToken, kNothing, true, false, 0, 0},
         {"written before tokens, rewritten since", kWithoutToken, kGainedAToken, true, false, 0, 0},
         {"a damaged token", kDamagedToken, kNothing, false, true, 1, 1},
+        // The version before tokens rewrites the entry without its token.
+        {"its token lost to an older rewrite", kWithToken, kLostItsToken, true, false, 0, 0},
+        {"its token damaged since", kWithToken, kTokenDamaged, false, true, 1, 1},
     };
     static std::vector<std::string> logs;
     SetLogMessageCallback([](const std::string& message, const std::string&, int) { logs.push_back(message); });
@@ -556,9 +560,14 @@ TEST(DownloadCache, AnEntryIsFreedOnlyWhenItsFolderCarriesTheListedToken) {
         }
         cache.AddEntry(path, 40);
         ASSERT_EQ(1, CountListed(cache, path));
-        if (c.meanwhile != kNothing) {
+        if (c.meanwhile == kAnotherToken || c.meanwhile == kGainedAToken) {
             // Rewritten in place: the same device, inode and birth time, another token.
             ASSERT_NE(0u, CachingManager::WriteEntryInfo(path, names, now, {7}, CachingManager::NewEntryToken()));
+        } else if (c.meanwhile == kLostItsToken) {
+            ASSERT_NE(0u, CachingManager::WriteEntryInfo(path, names, now, {7}));
+        } else if (c.meanwhile == kTokenDamaged) {
+            const std::string text = FormatString("-1\n%u\n1\nCustomAssetBundle-t\n7\ntoken 12#\n", now);
+            ASSERT_TRUE(WriteBufferToFile(text.data(), text.size(), JoinPath(path, "__info")));
         }
         // Twice: what is kept is not reported again.
         for (int pass = 0; pass < 2; ++pass) {
@@ -570,7 +579,7 @@ TEST(DownloadCache, AnEntryIsFreedOnlyWhenItsFolderCarriesTheListedToken) {
         EXPECT_EQ(c.folderAfter, IsDirectory(path));
         EXPECT_EQ(c.listedAfter, CountListed(cache, path));
         EXPECT_EQ(c.logs, logs.size());
-        if (c.written == kDamagedToken) {
+        if (c.written == kDamagedToken || c.meanwhile == kTokenDamaged) {
             // Still an entry a cached load reads, and its next rewrite gives it a sound token.
             uint32_t time = 0;
             std::vector<std::string> files;
