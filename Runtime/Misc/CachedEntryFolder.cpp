@@ -157,14 +157,14 @@ bool CachedEntryFolder::IsThisFolder(const std::string& path) const {
            opened.st_dev == found.st_dev && opened.st_ino == found.st_ino;
 }
 
-void CachedEntryFolder::Drop(DownloadCache& cache) const {
+bool CachedEntryFolder::Drop(DownloadCache& cache) const {
     if (m_Descriptor < 0) {
-        return;
+        return false;
     }
     const std::string aside = CachingManager::GetTempFolder();
     if (aside.empty()) {
         ErrorString(FormatString("Could not drop the cache entry %s: no temporary folder", m_Path.c_str()));
-        return;
+        return false;
     }
     bool ours = false;
     {
@@ -177,7 +177,7 @@ void CachedEntryFolder::Drop(DownloadCache& cache) const {
             rmdir(aside.c_str());
             WarningString(
                 FormatString("The cache entry %s is not dropped: a loaded asset bundle reads from it", m_Path.c_str()));
-            return;
+            return false;
         }
         if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
             const int error = errno;
@@ -187,7 +187,7 @@ void CachedEntryFolder::Drop(DownloadCache& cache) const {
             } else {
                 ErrorString(FormatString("Could not drop the cache entry %s: %s", m_Path.c_str(), strerror(error)));
             }
-            return;
+            return false;
         }
         ours = IsThisFolder(aside);
         if (ours) {
@@ -204,6 +204,7 @@ void CachedEntryFolder::Drop(DownloadCache& cache) const {
     if (ours) {
         DeleteRecursively(aside);
     }
+    return ours;
 }
 
 bool CachedEntryFolder::PutBack(const std::string& aside, const std::string& path) {

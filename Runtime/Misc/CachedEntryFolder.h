@@ -41,8 +41,9 @@ public:
     // Whether the folder at `path` is the one that was opened: exact while it is held open.
     bool IsThisFolder(const std::string& path) const;
     // Takes the entry out of the cache folder and the index when it is still the one at its
-    // path; an entry that replaced it stays whole and listed. A failure is logged.
-    void Drop(DownloadCache& cache) const;
+    // path; an entry that replaced it stays whole and listed. A failure is logged. True when
+    // it was dropped; false also for an entry a loaded bundle reads, which stays.
+    bool Drop(DownloadCache& cache) const;
 
     // Returns a folder of another commit, taken aside by mistake, to the entry's path, unless
     // something has taken that place meanwhile.

@@ -174,8 +174,8 @@ void DownloadCache::AddEntry(const CachedEntryFolder& opened, uint32_t size) {
         ErrorString(DamagedTokenReport(folder));
     }
     const uint32_t now = CachingManager::Now();
-    if (time > 0 && now > m_ExpirationDelay && time < now - m_ExpirationDelay) {
-        opened.Drop(*this);
+    // An expired entry a loaded bundle reads stays, listed and counted, until it is unused.
+    if (time > 0 && now > m_ExpirationDelay && time < now - m_ExpirationDelay && opened.Drop(*this)) {
         return;
     }
     entry.folder = folder;

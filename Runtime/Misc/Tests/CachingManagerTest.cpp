@@ -762,4 +762,37 @@ TEST(DownloadCache, IndexThreadSkipsEntriesWithoutTimeFromExpiry) {
     EXPECT_EQ(index[0].version, 7);
 }
 
+// An expired entry a loaded bundle reads stays on disk, and so in the index and its count,
+// where freeing space sees it; once unused, the next opening drops it. Said once.
+TEST(DownloadCache, AnExpiredEntryInUseIsListedUntilItIsUnused) {
+    TemporaryHome home;
+    const std::string folder = CachingManager::GetCachePath("Indexed", true);
+    const std::string expired = JoinPath(folder, "expired");
+    ASSERT_TRUE(CreateFolderRecursive(expired));
+    ASSERT_TRUE(WriteBufferToFile("objects", 7, JoinPath(expired, "CustomAssetBundle-1")));
+    CachingManager::WriteEntryInfo(expired, {"CustomAssetBundle-1"}, 1000, {7});
+    static std::vector<std::string> logs;
+    SetLogMessageCallback([](const std::string& message, const std::string&, int) { logs.push_back(message); }, true);
+    logs.clear();
+    CachingManager::TakeEntryInUse(expired);
+    DownloadCache cache;
+    cache.Open("Indexed", true);
+    while (!cache.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    EXPECT_TRUE(IsDirectory(expired));
+    EXPECT_EQ(1, CountListed(cache, expired));
+    EXPECT_EQ(CachingManager::GetFolderSize(expired), cache.GetBytesUsed());
+    EXPECT_EQ(1u, logs.size());
+    CachingManager::GiveBackEntryInUse(expired);
+    cache.Open("Indexed", true);
+    while (!cache.IsReady()) {
+        Thread::Sleep(0.01);
+    }
+    SetLogMessageCallback(nullptr);
+    EXPECT_FALSE(IsDirectory(expired));
+    EXPECT_EQ(0, CountListed(cache, expired));
+    EXPECT_EQ(0u, cache.GetBytesUsed());
+}
+
 }  // namespace
