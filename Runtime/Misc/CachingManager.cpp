@@ -386,56 +386,74 @@ bool CachingManager::ParseEntryInfo(const std::string& text, uint32_t& time, std
     return true;
 }
 
-bool CachingManager::MoveEntryIntoPlace(const std::string& folder, const std::string& target) {
+namespace {
+
+std::string NotReplacedReport(const std::string& target) {
+    return FormatString("The cache entry %s is not replaced: a loaded asset bundle reads from it", target.c_str());
+}
+
+}  // namespace
+
+CachingManager::EntryMove CachingManager::MoveEntryIntoPlace(const std::string& folder, const std::string& target) {
     std::vector<std::string> replaced;
-    const bool moved = MoveEntryIntoPlaceUnlessInUse(folder, target, replaced);
-    // Deleted outside the lock, which registering a cached bundle takes.
+    const EntryMove moved = MoveEntryIntoPlaceUnlessInUse(folder, target, replaced);
+    // Said and deleted outside the lock, which registering a cached bundle takes.
+    if (moved == EntryMove::kInUse) {
+        WarningString(NotReplacedReport(target));
+    }
     for (const std::string& old : replaced) {
         DeleteRecursively(old);
     }
     return moved;
 }
 
-bool CachingManager::MoveEntryIntoPlaceUnlessInUse(const std::string& folder, const std::string& target,
-                                                   std::vector<std::string>& replaced) {
+bool CachingManager::IsReplacementRefused(const std::string& target) {
+    if (!IsInUse(target)) {
+        return false;
+    }
+    WarningString(NotReplacedReport(target));
+    return true;
+}
+
+CachingManager::EntryMove CachingManager::MoveEntryIntoPlaceUnlessInUse(const std::string& folder,
+                                                                        const std::string& target,
+                                                                        std::vector<std::string>& replaced) {
     // Checked and moved under the lock a bundle takes an entry under: the entry a loaded
     // bundle reads stays whole and listed, and the new folder is not committed.
     Mutex::AutoLock inUse(EntriesInUseLock());
     if (IsInUse(target)) {
-        WarningString(FormatString(
-            "The cache entry %s is not replaced: a loaded asset bundle reads from it", target.c_str()));
-        return false;
+        return EntryMove::kInUse;
     }
     if (std::rename(folder.c_str(), target.c_str()) == 0) {
-        return true;
+        return EntryMove::kMoved;
     }
     if (errno != ENOTEMPTY && errno != EEXIST) {
-        return false;
+        return EntryMove::kFailed;
     }
     // Another commit of the same entry, or an older entry: swapped in one step, the old one
     // is then deleted where the new one was written.
     if (renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
         replaced.push_back(folder);
-        return true;
+        return EntryMove::kMoved;
     }
     // A file system without the swap: the old entry goes aside first, and a reader meanwhile
     // finds no entry and downloads. A commit racing this one may take the place first.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string aside = GetTempFolder();
         if (aside.empty()) {
-            return false;
+            return EntryMove::kFailed;
         }
         const bool movedAside = std::rename(target.c_str(), aside.c_str()) == 0;
         const int error = errno;
         replaced.push_back(aside);
         if (!movedAside && error != ENOENT) {
-            return false;
+            return EntryMove::kFailed;
         }
         if (std::rename(folder.c_str(), target.c_str()) == 0) {
-            return true;
+            return EntryMove::kMoved;
         }
     }
-    return false;
+    return EntryMove::kFailed;
 }
 
 void CachingManager::SetCurrentCache(const std::string& name) {
@@ -659,8 +677,16 @@ bool CachingManager::StoreContainer(const std::string& url, int version, const u
     }
     const std::string entryName = CacheEntryName(url, version);
     const std::string cacheFolder = GetCacheFolder(*m_CurrentCache, std::string(), true);
+    if (entryName.empty() || cacheFolder.empty()) {
+        return false;
+    }
+    const std::string destination = JoinPath(cacheFolder, entryName);
+    // Refused before anything is written or freed; the move asks again under the lock.
+    if (IsReplacementRefused(destination)) {
+        return false;
+    }
     const std::string temp = GetTempFolder();
-    if (entryName.empty() || cacheFolder.empty() || temp.empty()) {
+    if (temp.empty()) {
         return false;
     }
     const std::string lockPath = JoinPath(temp, "__lock");
@@ -676,9 +702,11 @@ bool CachingManager::StoreContainer(const std::string& url, int version, const u
         DeleteRecursively(temp);
         return false;
     }
-    const std::string destination = JoinPath(cacheFolder, entryName);
-    if (!MoveEntryIntoPlace(temp, destination)) {
-        ErrorString(FormatString("Could not move the download into the cache folder %s", destination.c_str()));
+    const EntryMove moved = MoveEntryIntoPlace(temp, destination);
+    if (moved != EntryMove::kMoved) {
+        if (moved == EntryMove::kFailed) {
+            ErrorString(FormatString("Could not move the download into the cache folder %s", destination.c_str()));
+        }
         DeleteRecursively(temp);
         return false;
     }

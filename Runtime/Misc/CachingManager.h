@@ -96,8 +96,13 @@ public:
     static std::string EntryInfoTemporaryName();
     // Moves a complete folder into place as the entry `target`, replacing an older entry
     // whole: a reader finds one entry or the other, never a mix or a half-deleted folder.
-    // An entry a loaded bundle reads is never replaced: the move is refused with a warning.
-    static bool MoveEntryIntoPlace(const std::string& folder, const std::string& target);
+    // An entry a loaded bundle reads is never replaced: the move is refused with a warning,
+    // the one report of it. Any other failure is the caller's to report.
+    enum class EntryMove { kMoved, kInUse, kFailed };
+    static EntryMove MoveEntryIntoPlace(const std::string& folder, const std::string& target);
+    // Whether a commit to `target` is refused for a loaded bundle reading it, said once where
+    // it is: asked before room is made for the commit, which frees nothing for a refusal.
+    static bool IsReplacementRefused(const std::string& target);
     static uint32_t Now();
     // Entries a loaded bundle reads from: taken for each of its cached files as it is
     // registered, given back as it is unregistered. Nothing of the cache deletes one in use.
@@ -111,8 +116,8 @@ public:
 
 private:
     // The old entries moved out end in `replaced`, for the caller to delete.
-    static bool MoveEntryIntoPlaceUnlessInUse(const std::string& folder, const std::string& target,
-                                              std::vector<std::string>& replaced);
+    static EntryMove MoveEntryIntoPlaceUnlessInUse(const std::string& folder, const std::string& target,
+                                                   std::vector<std::string>& replaced);
     void CleanExpiredCaches();
     void CleanTempFolder();
 

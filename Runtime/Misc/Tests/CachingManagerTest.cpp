@@ -447,7 +447,7 @@ TEST(DownloadCache, FreeSpaceDeletesTheListedFolderNeverOneThatTookItsPlace) {
         if (c.meanwhile == kCommitted) {
             // A commit's folder moved into place, as StoreContainer does before it lists it.
             ASSERT_TRUE(WriteBufferToFile("next", 4, JoinPath(next, "CustomAssetBundle-f"))) << c.what;
-            ASSERT_TRUE(CachingManager::MoveEntryIntoPlace(next, path)) << c.what;
+            ASSERT_EQ(CachingManager::EntryMove::kMoved, CachingManager::MoveEntryIntoPlace(next, path)) << c.what;
         } else if (c.meanwhile != kNothing) {
             DeleteRecursively(path);
             if (c.meanwhile == kFileInItsPlace) {

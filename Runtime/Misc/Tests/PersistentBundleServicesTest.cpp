@@ -227,6 +227,12 @@ TEST_F(PersistentBundleServicesTest, AnEntryInUseIsNeitherReplacedNorDroppedByAC
             const std::string url = std::string("http://host/") + c.what;
             ASSERT_TRUE(caching.StoreContainer(url, 1, first.data(), first.size()));
             const std::string entry = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(url, 1));
+            const std::string other = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(url + "-other", 1));
+            if (c.how == kStored) {
+                // Listed beside it under a maximum it fills: a refused commit frees nothing.
+                ASSERT_TRUE(caching.StoreContainer(url + "-other", 1, first.data(), first.size()));
+                cache.SetMaximumBytes(cache.GetBytesUsed());
+            }
             const uint64_t used = cache.GetBytesUsed();
             ASSERT_TRUE(services.registerCachedFile(c.what, JoinPath(entry, "CustomAssetBundle-c")));
             auto commit = [&]() {
@@ -239,7 +245,8 @@ TEST_F(PersistentBundleServicesTest, AnEntryInUseIsNeitherReplacedNorDroppedByAC
                 }
                 const std::string written = CachingManager::GetTempFolder();
                 EXPECT_TRUE(WriteBufferToFile("the next commit", 15, JoinPath(written, "CustomAssetBundle-c.resS")));
-                const bool moved = CachingManager::MoveEntryIntoPlace(written, entry);
+                const bool moved =
+                    CachingManager::MoveEntryIntoPlace(written, entry) == CachingManager::EntryMove::kMoved;
                 DeleteRecursively(written);
                 return moved;
             };
@@ -251,7 +258,10 @@ TEST_F(PersistentBundleServicesTest, AnEntryInUseIsNeitherReplacedNorDroppedByAC
                     said += message.find("a loaded asset bundle reads from it") != std::string::npos;
                 }
                 EXPECT_EQ(1, said);
+                EXPECT_EQ(1u, reports.messages().size());
             }
+            EXPECT_TRUE(c.how != kStored || IsDirectory(other));
+            cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
             EXPECT_EQ("first", TestSupport::readFile(JoinPath(entry, "CustomAssetBundle-c.resS")));
             uint32_t time = 0;
             std::vector<std::string> files;
@@ -271,8 +281,9 @@ TEST_F(PersistentBundleServicesTest, AnEntryInUseIsNeitherReplacedNorDroppedByAC
     saved != nullptr ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
 }
 
-// The same through a download that writes into the cache: its commit is refused with the
-// stream's error, the entry in use stays whole, and the download's own folder is deleted.
+// The same through a download that writes into the cache: it is refused with the stream's
+// error before it frees other entries, said once, the entry in use stays whole, and the
+// download's own folder is deleted.
 TEST_F(PersistentBundleServicesTest, ADownloadOfAnEntryInUseIsNotCommitted) {
     const AssetBundleLoaderServices& services = AssetBundleLoader::GetServices();
     TestSupport::TempDir folder;
@@ -295,13 +306,25 @@ TEST_F(PersistentBundleServicesTest, ADownloadOfAnEntryInUseIsNotCommitted) {
         const std::string entry =
             JoinPath(caching.GetCurrentCache()->GetFolder(), CachingManager::CacheEntryName(url, 1));
         ASSERT_TRUE(services.registerCachedFile("CustomAssetBundle-w", JoinPath(entry, "CustomAssetBundle-w")));
+        // Listed beside it under a maximum it fills: the refused download frees nothing.
+        const std::string other = url + "-other";
+        ASSERT_TRUE(caching.StoreContainer(other, 1, first.data(), first.size()));
+        DownloadCache& cache = *caching.GetCurrentCache();
+        cache.SetMaximumBytes(cache.GetBytesUsed());
         OrvexWebStream* stream = new OrvexWebStream(url, 1);
         stream->Retain();
-        {
-            ReportRecorder reports;
-            stream->FeedDownloadData(next.data(), next.size(), true);
-            stream->WaitForCompletion();
-        }
+        // The download writes on its own thread, and says so there.
+        static std::vector<std::string> reports;
+        reports.clear();
+        SetLogMessageCallback([](const std::string& message, const std::string&, int) { reports.push_back(message); },
+                              true);
+        stream->FeedDownloadData(next.data(), next.size(), true);
+        stream->WaitForCompletion();
+        SetLogMessageCallback(nullptr);
+        EXPECT_EQ(1u, reports.size());
+        EXPECT_NE(std::string::npos, (reports.empty() ? std::string() : reports[0]).find("a loaded asset bundle reads"));
+        cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+        EXPECT_TRUE(IsDirectory(JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(other, 1))));
         EXPECT_TRUE(stream->IsFailed());
         EXPECT_EQ("Couldn't move cache data into place.", stream->GetError());
         stream->Release();
