@@ -166,45 +166,58 @@ bool CachedEntryFolder::Drop(DownloadCache& cache) const {
         ErrorString(FormatString("Could not drop the cache entry %s: no temporary folder", m_Path.c_str()));
         return false;
     }
-    bool ours = false;
-    {
-        // A commit moves its folder into place before it lists it under the index's lock, so
-        // taking the entry aside and unlisting it are one step for a commit.
-        Mutex::AutoLock lock(cache.GetIndexMutex());
-        // Another bundle may read the same entry: it stays until that bundle lets it go.
-        Mutex::AutoLock inUse(CachingManager::EntriesInUseLock());
-        if (CachingManager::IsInUse(m_Path)) {
-            rmdir(aside.c_str());
-            WarningString(
-                FormatString("The cache entry %s is not dropped: a loaded asset bundle reads from it", m_Path.c_str()));
-            return false;
-        }
-        if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
-            const int error = errno;
-            rmdir(aside.c_str());
-            if (error == ENOENT) {
-                cache.RemoveEntry(m_Path);
-            } else {
-                ErrorString(FormatString("Could not drop the cache entry %s: %s", m_Path.c_str(), strerror(error)));
-            }
-            return false;
-        }
-        ours = IsThisFolder(aside);
-        if (ours) {
-            cache.RemoveEntry(m_Path);
-        } else if (!PutBack(aside, m_Path)) {
-            // A commit's folder is never deleted here: it waits in the temporary folder, which
-            // the next start-up empties.
-            ErrorString(FormatString("Could not put the cache entry %s back from %s", m_Path.c_str(), aside.c_str()));
-            if (IsGone(m_Path)) {
-                cache.RemoveEntry(m_Path);
-            }
-        }
+    std::string warning;
+    std::string error;
+    const bool ours = TakeAside(cache, aside, warning, error);
+    // Said outside the locks: a script's log listener may load or unload a bundle, which
+    // takes them in another order.
+    if (!warning.empty()) {
+        WarningString(warning);
+    }
+    if (!error.empty()) {
+        ErrorString(error);
     }
     if (ours) {
         DeleteRecursively(aside);
     }
     return ours;
+}
+
+bool CachedEntryFolder::TakeAside(DownloadCache& cache, const std::string& aside, std::string& warning,
+                                  std::string& error) const {
+    // A commit moves its folder into place before it lists it under the index's lock, so
+    // taking the entry aside and unlisting it are one step for a commit.
+    Mutex::AutoLock lock(cache.GetIndexMutex());
+    // Another bundle may read the same entry: it stays until that bundle lets it go.
+    Mutex::AutoLock inUse(CachingManager::EntriesInUseLock());
+    if (CachingManager::IsInUse(m_Path)) {
+        rmdir(aside.c_str());
+        warning = FormatString("The cache entry %s is not dropped: a loaded asset bundle reads from it", m_Path.c_str());
+        return false;
+    }
+    if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
+        const int code = errno;
+        rmdir(aside.c_str());
+        if (code == ENOENT) {
+            cache.RemoveEntry(m_Path);
+        } else {
+            error = FormatString("Could not drop the cache entry %s: %s", m_Path.c_str(), strerror(code));
+        }
+        return false;
+    }
+    if (IsThisFolder(aside)) {
+        cache.RemoveEntry(m_Path);
+        return true;
+    }
+    if (!PutBack(aside, m_Path)) {
+        // A commit's folder is never deleted here: it waits in the temporary folder, which
+        // the next start-up empties.
+        error = FormatString("Could not put the cache entry %s back from %s", m_Path.c_str(), aside.c_str());
+        if (IsGone(m_Path)) {
+            cache.RemoveEntry(m_Path);
+        }
+    }
+    return false;
 }
 
 bool CachedEntryFolder::PutBack(const std::string& aside, const std::string& path) {

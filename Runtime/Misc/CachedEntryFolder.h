@@ -52,6 +52,9 @@ public:
 
 private:
     bool ReadInfoText(std::string& text) const;
+    // Drop's moves under the index's and the in-use record's locks; what is to be said ends
+    // in `warning` or `error`, for Drop to say once they are let go.
+    bool TakeAside(DownloadCache& cache, const std::string& aside, std::string& warning, std::string& error) const;
 
     std::string m_Path;
     int m_Descriptor;

@@ -569,28 +569,33 @@ bool CachingManager::CleanNamedCache(const std::string& name) {
         return false;
     }
     std::string aside;
+    bool inUse = false;
+    int error = 0;
     {
         // Checked and moved under the lock a bundle takes an entry under: no bundle starts
         // reading an entry between the two.
-        Mutex::AutoLock inUse(EntriesInUseLock());
-        if (IsInUse(folder)) {
-            WarningString(
-                FormatString("The cache '%s' is not cleaned: a loaded asset bundle reads from it", name.c_str()));
-            return false;
-        }
-        aside = GetTempFolder();
-        if (aside.empty()) {
-            ErrorString(FormatString("Could not clean the cache '%s': no temporary folder", name.c_str()));
-            return false;
-        }
-        if (std::rename(folder.c_str(), aside.c_str()) != 0) {
-            const int error = errno;
+        Mutex::AutoLock lock(EntriesInUseLock());
+        inUse = IsInUse(folder);
+        aside = inUse ? std::string() : GetTempFolder();
+        if (!aside.empty() && std::rename(folder.c_str(), aside.c_str()) != 0) {
+            error = errno;
             rmdir(aside.c_str());
-            if (error != ENOENT) {
-                ErrorString(FormatString("Could not clean the cache '%s': %s", name.c_str(), strerror(error)));
-            }
-            return false;
         }
+    }
+    // Said outside the lock: a script's log listener may load or unload a bundle.
+    if (inUse) {
+        WarningString(FormatString("The cache '%s' is not cleaned: a loaded asset bundle reads from it", name.c_str()));
+        return false;
+    }
+    if (aside.empty()) {
+        ErrorString(FormatString("Could not clean the cache '%s': no temporary folder", name.c_str()));
+        return false;
+    }
+    if (error != 0) {
+        if (error != ENOENT) {
+            ErrorString(FormatString("Could not clean the cache '%s': %s", name.c_str(), strerror(error)));
+        }
+        return false;
     }
     m_CacheList.clear();
     m_CacheListBuilt = false;

@@ -2,6 +2,7 @@
 #include "Runtime/Misc/CachedEntryFolder.h"
 #include "Runtime/Misc/DownloadCache.h"
 #include "Runtime/Misc/Tests/OrvexRawWriter.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <fcntl.h>
@@ -793,6 +795,70 @@ TEST(DownloadCache, AnExpiredEntryInUseIsListedUntilItIsUnused) {
     EXPECT_FALSE(IsDirectory(expired));
     EXPECT_EQ(0, CountListed(cache, expired));
     EXPECT_EQ(0u, cache.GetBytesUsed());
+}
+
+// The cache's reports are said once its locks are let go: a script's log listener may load
+// or unload a bundle, which takes them in another order. (The locks are recursive: only
+// another thread sees whether the reporting thread still holds one.)
+TEST(DownloadCache, ReportsAreSaidOutsideTheCachesLocks) {
+    TemporaryHome home;
+    CachingManager manager;
+    manager.SetUp();
+    while (!manager.IsReady()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DownloadCache& cache = *manager.GetCurrentCache();
+    OrvexRawWriter writer;
+    writer.files = {{"CustomAssetBundle-r", "objects"}};
+    const std::vector<unsigned char> bytes = writer.Write();
+    ASSERT_TRUE(manager.StoreContainer("http://host/read", 1, bytes.data(), bytes.size()));
+    ASSERT_TRUE(manager.StoreContainer("http://host/damaged", 1, bytes.data(), bytes.size()));
+    const std::string entry = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName("http://host/read", 1));
+    const std::string damaged = JoinPath(cache.GetFolder(), CachingManager::CacheEntryName("http://host/damaged", 1));
+    static DownloadCache* watched = nullptr;
+    watched = &cache;
+    static std::vector<std::string> reports;
+    SetLogMessageCallback([](const std::string& message, const std::string&, int) {
+        bool inUseHeld = false;
+        bool indexHeld = false;
+        std::thread([&] {
+            inUseHeld = CachingManager::EntriesInUseLock().IsLocked();
+            indexHeld = watched->GetIndexMutex().IsLocked();
+        }).join();
+        reports.push_back(message + (inUseHeld ? " [in-use lock held]" : "") + (indexHeld ? " [index lock held]" : ""));
+    });
+    CachingManager::TakeEntryInUse(entry);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"a commit over an entry in use",
+         [&] {
+             const std::string next = CachingManager::GetTempFolder();
+             ASSERT_TRUE(WriteBufferToFile("next", 4, JoinPath(next, "CustomAssetBundle-r")));
+             EXPECT_EQ(CachingManager::EntryMove::kInUse, CachingManager::MoveEntryIntoPlace(next, entry));
+             DeleteRecursively(next);
+         }},
+        {"a drop of an entry in use", [&] { EXPECT_FALSE(CachedEntryFolder(entry).Drop(cache)); }},
+        {"cleaning a cache in use", [&] { EXPECT_FALSE(manager.CleanNamedCache(cache.GetName())); }},
+        {"freeing an entry whose token is damaged since",
+         [&] {
+             const std::string text = "-1\n1\n1\nCustomAssetBundle-r\n7\ntoken 12#\n";
+             ASSERT_TRUE(WriteBufferToFile(text.data(), text.size(), JoinPath(damaged, "__info")));
+             cache.SetMaximumBytes(cache.GetBytesUsed());
+             cache.FreeSpace(1);
+             cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports.clear();
+        c.act();
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_EQ(std::string::npos, reports[0].find(" held]")) << reports[0];
+    }
+    SetLogMessageCallback(nullptr);
+    CachingManager::GiveBackEntryInUse(entry);
 }
 
 }  // namespace
