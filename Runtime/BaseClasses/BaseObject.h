@@ -188,8 +188,9 @@ void RegisterMaximumClassID(int count);
 
 void LockObjectMap();
 void UnlockObjectMap();
-// True when a thread other than the caller holds the object map's lock.
-bool IsObjectMapLocked();
+// True when a thread other than the caller holds the object map's lock: the lock is
+// recursive, so the holding thread itself is told false. It takes the lock for a moment.
+bool IsObjectMapLockHeldElsewhere();
 Object* ObjectFromInstanceIdLocked(InstanceID id);
 bool IsInstanceIDAvailable(InstanceID id);
 void ClearLiveInstanceIDs(InstanceID* ids, int count);

@@ -39,9 +39,10 @@ void UnlockMain() {
 }
 void UnloadFiles() {
     // Asked from another thread: the lock is recursive, so only another thread sees whether
-    // the collector's thread still holds it.
+    // the collector's thread still holds it. Any thread's hold is seen: this test runs no
+    // loading, and a loading thread left running by another would read as the collector's.
     bool objectMapHeld = false;
-    std::thread([&objectMapHeld] { objectMapHeld = IsObjectMapLocked(); }).join();
+    std::thread([&objectMapHeld] { objectMapHeld = IsObjectMapLockHeldElsewhere(); }).join();
     Record(std::string(gMainLockHeld ? "unload files locked" : "unload files unlocked") +
            (objectMapHeld ? ", object map held" : ", object map free"));
 }
