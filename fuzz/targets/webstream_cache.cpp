@@ -4,7 +4,7 @@
 // entry is then damaged or not (also picked by the first byte) and read back as a cached
 // load does: a damaged file must be found, an undamaged entry must register, and the bundle
 // made of it is loaded and unloaded. The entry information's own readers (with its lengths
-// and token) run on the input as text too.
+// and token) run on the input as text too, and what a use would write back is read again.
 
 #include "BundleFuzzing.h"
 #include "Runtime/Misc/CachedEntryFolder.h"
@@ -61,6 +61,21 @@ void ReadInfoText(const uint8_t* data, size_t size) {
     const std::string kept = CachingManager::TokenToKeep(token);
     if (kept.size() != 32 || (!token.damaged && !token.value.empty() && kept != token.value)) {
         Fail("a rewrite that does not keep a sound token or replace another", kept);
+    }
+    // What a use writes back reads the same, with a token only beside lengths: an older
+    // reader takes the line after the names for a length.
+    if (read) {
+        const std::string rewritten = CachingManager::EntryInfoText(files, time, lengths, kept);
+        uint32_t rewrittenTime = 0;
+        std::vector<std::string> rewrittenFiles;
+        std::vector<int64_t> rewrittenLengths;
+        EntryToken rewrittenToken;
+        if (!CachingManager::ParseEntryInfo(rewritten, rewrittenTime, &rewrittenFiles, &rewrittenLengths,
+                                            &rewrittenToken) ||
+            rewrittenTime != time || rewrittenFiles != files || rewrittenLengths != lengths ||
+            rewrittenToken.damaged || rewrittenToken.value != (lengths.empty() ? std::string() : kept)) {
+            Fail("a rewrite of the entry information that reads back otherwise", rewritten);
+        }
     }
     // A cached load reads the same text through the folder it holds open, and the index
     // reads the time and the token alone.
