@@ -192,7 +192,8 @@ bool CachedEntryFolder::TakeAside(DownloadCache& cache, const std::string& aside
     Mutex::AutoLock inUse(CachingManager::EntriesInUseLock());
     if (CachingManager::IsInUse(m_Path)) {
         rmdir(aside.c_str());
-        warning = FormatString("The cache entry %s is not dropped: a loaded asset bundle reads from it", m_Path.c_str());
+        warning =
+            FormatString("The cache entry %s is not dropped: a loaded asset bundle reads from it", m_Path.c_str());
         return false;
     }
     if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {

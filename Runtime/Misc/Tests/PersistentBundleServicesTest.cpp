@@ -322,7 +322,8 @@ TEST_F(PersistentBundleServicesTest, ADownloadOfAnEntryInUseIsNotCommitted) {
         stream->WaitForCompletion();
         SetLogMessageCallback(nullptr);
         EXPECT_EQ(1u, reports.size());
-        EXPECT_NE(std::string::npos, (reports.empty() ? std::string() : reports[0]).find("a loaded asset bundle reads"));
+        EXPECT_NE(std::string::npos,
+                  (reports.empty() ? std::string() : reports[0]).find("a loaded asset bundle reads"));
         cache.SetMaximumBytes(DownloadCache::kUnlimitedBytes);
         EXPECT_TRUE(IsDirectory(JoinPath(cache.GetFolder(), CachingManager::CacheEntryName(other, 1))));
         EXPECT_TRUE(stream->IsFailed());
