@@ -4,9 +4,10 @@
 
 void CompressedFileStreamDiskCache::WriteDecompressed(size_t length) {
     const int64_t position = GetProcessedSize();
+    std::string error;
     if (position == 0) {
-        if (!m_Writer.MakeRoom(static_cast<uint64_t>(GetExpectedSize()))) {
-            SetError("Not enough space in cache to write file.");
+        if (!m_Writer.MakeRoom(static_cast<uint64_t>(GetExpectedSize()), error)) {
+            SetError(error);
             return;
         }
         if (!ReadOrderedDirectory(GetOutputBuffer(), length)) {
@@ -14,7 +15,6 @@ void CompressedFileStreamDiskCache::WriteDecompressed(size_t length) {
         }
     }
     const size_t count = std::min<size_t>(length, static_cast<size_t>(GetExpectedSize() - position));
-    std::string error;
     if (!m_Writer.WritePiece(m_Entries, position, GetOutputBuffer(), count, error)) {
         SetError(error);
     }

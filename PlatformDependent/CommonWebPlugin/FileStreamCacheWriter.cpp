@@ -12,6 +12,7 @@
 namespace {
 
 const char* const kCantWrite = "Couldn't write to cache file!";
+const char* const kCantMove = "Couldn't move cache data into place.";
 
 }  // namespace
 
@@ -48,9 +49,21 @@ void FileStreamCacheWriter::CloseCurrent() {
     m_CurrentName.clear();
 }
 
-bool FileStreamCacheWriter::MakeRoom(uint64_t bytes) {
+bool FileStreamCacheWriter::MakeRoom(uint64_t bytes, std::string& error) {
     DownloadCache* cache = GetCachingManager().GetCurrentCache();
-    return cache != nullptr && cache->FreeSpace(bytes);
+    // Refused before other entries are freed for it; the commit asks again.
+    if (cache != nullptr &&
+        CachingManager::IsReplacementRefused(
+            JoinPath(CachingManager::GetCacheFolder(*cache, std::string(), false),
+                     CachingManager::CacheEntryName(m_CacheKey, m_CacheVersion)))) {
+        error = kCantMove;
+        return false;
+    }
+    if (cache == nullptr || !cache->FreeSpace(bytes)) {
+        error = "Not enough space in cache to write file.";
+        return false;
+    }
+    return true;
 }
 
 bool FileStreamCacheWriter::WritePiece(const std::vector<FileStreamEntry>& entries, int64_t position,
@@ -157,7 +170,8 @@ bool FileStreamCacheWriter::Commit(const std::vector<FileStreamEntry>& entries, 
     }
     // The lengths let a cached load tell a file cut or emptied later from one that was empty.
     const uint32_t infoSize =
-        m_TempFolder.empty() ? 0 : CachingManager::WriteEntryInfo(m_TempFolder, names, CachingManager::Now(), lengths);
+        m_TempFolder.empty() ? 0 : CachingManager::WriteEntryInfo(m_TempFolder, names, CachingManager::Now(), lengths,
+                                                                   CachingManager::NewEntryToken());
     if (cacheFolder.empty() || infoSize == 0) {
         error = "Couldn't write cache header file.";
         return false;
@@ -171,8 +185,8 @@ bool FileStreamCacheWriter::Commit(const std::vector<FileStreamEntry>& entries, 
     std::remove(JoinPath(m_TempFolder, "__lock").c_str());
     // Another download of the same entry may commit at the same time: each wrote its own
     // folder, and the one that lands last replaces the other whole.
-    if (!CachingManager::MoveEntryIntoPlace(m_TempFolder, target)) {
-        error = "Couldn't move cache data into place.";
+    if (CachingManager::MoveEntryIntoPlace(m_TempFolder, target) != CachingManager::EntryMove::kMoved) {
+        error = kCantMove;
         return false;
     }
     ConsolePrintf("%s cached to %s\n", m_CacheKey.c_str(), target.c_str());

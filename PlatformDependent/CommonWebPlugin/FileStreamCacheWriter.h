@@ -18,8 +18,9 @@ public:
     // An uncommitted folder is deleted with its contents.
     ~FileStreamCacheWriter();
 
-    // Asks the current cache for room; false when there is none.
-    bool MakeRoom(uint64_t bytes);
+    // Asks the current cache for room; false (with the error) when there is none, or when
+    // the entry is one a loaded bundle reads, which its commit could not replace.
+    bool MakeRoom(uint64_t bytes, std::string& error);
     // Writes the bytes of data positions [position, position + size) into the files whose
     // ranges they meet, one open file at a time; false (with the error) when a file cannot
     // be written.

@@ -12,17 +12,17 @@ void UncompressedFileStreamDiskCache::FeedData(const uint8_t* bytes, size_t leng
     if (count == 0) {
         return;
     }
+    std::string error;
     if (!m_DirectoryRead) {
         if (!ReadOrderedDirectory(bytes, count)) {
             return;
         }
-        if (!m_Writer.MakeRoom(static_cast<uint64_t>(GetExpectedSize()))) {
-            SetError("Not enough space in cache to write file.");
+        if (!m_Writer.MakeRoom(static_cast<uint64_t>(GetExpectedSize()), error)) {
+            SetError(error);
             return;
         }
         m_DirectoryRead = true;
     }
-    std::string error;
     if (!m_Writer.WritePiece(m_Entries, position, bytes, count, error)) {
         SetError(error);
         return;

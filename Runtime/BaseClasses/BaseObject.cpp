@@ -156,6 +156,7 @@ void SetScriptingHandleFunctions(const ScriptingHandleFunctions* functions) { gS
 
 void LockObjectMap() { ObjectMapLock().Lock(); }
 void UnlockObjectMap() { ObjectMapLock().Unlock(); }
+bool IsObjectMapLockHeldElsewhere() { return ObjectMapLock().IsLocked(); }
 
 // ---- Object ----
 

@@ -22,7 +22,8 @@ enum ObjectCreationMode {
     kCreateObjectDefault = 0,
     // Made on the loading thread: the id is stored, the main thread registers it later.
     kCreateObjectFromNonMainThread = 1,
-    // Entered in the map without taking the lock; the caller holds it.
+    // Entered in the map as the default mode does, for a caller that already holds the
+    // object map's lock: the lock is recursive, and this thread takes it again.
     kCreateObjectDefaultNoLock = 2,
 };
 
@@ -187,6 +188,9 @@ void RegisterMaximumClassID(int count);
 
 void LockObjectMap();
 void UnlockObjectMap();
+// True when a thread other than the caller holds the object map's lock: the lock is
+// recursive, so the holding thread itself is told false. It takes the lock for a moment.
+bool IsObjectMapLockHeldElsewhere();
 Object* ObjectFromInstanceIdLocked(InstanceID id);
 bool IsInstanceIDAvailable(InstanceID id);
 void ClearLiveInstanceIDs(InstanceID* ids, int count);

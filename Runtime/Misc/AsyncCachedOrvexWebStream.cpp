@@ -29,13 +29,14 @@ AsyncCachedOrvexWebStream::EntryLoad AsyncCachedOrvexWebStream::LoadEntry() {
                                                    : std::string());
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
+    EntryToken token;
     uint32_t time = 0;
     m_Error.clear();
     if (entry.GetPath().empty()) {
         m_Error = "Cannot find cache folder for " + m_Url;
         return kLoadEnded;
     }
-    if (!entry.ReadInfo(time, files, lengths)) {
+    if (!entry.ReadInfo(time, files, lengths, &token)) {
         m_Error = "Could not read __info file.";
         return kLoadEnded;
     }
@@ -59,7 +60,9 @@ AsyncCachedOrvexWebStream::EntryLoad AsyncCachedOrvexWebStream::LoadEntry() {
     // Marked used with the lengths judged, which an entry older than their record gains once
     // every file proved its length.
     const uint32_t now = CachingManager::Now();
-    entry.WriteInfo(files, now, load.lengths.size() == files.size() ? load.lengths : lengths);
+    // An entry without a token, or with a damaged one, gains one here.
+    entry.WriteInfo(files, now, load.lengths.size() == files.size() ? load.lengths : lengths,
+                    CachingManager::TokenToKeep(token));
     cache->MarkEntryUsed(entry.GetPath(), now);
     if (m_Error.empty()) {
         m_RegisteredFiles = load.registered;

@@ -75,16 +75,23 @@ bool CachedEntryFolder::ReadInfoText(std::string& text) const {
     return read;
 }
 
-bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths) const {
+bool CachedEntryFolder::ReadInfo(uint32_t& time, std::vector<std::string>& files, std::vector<int64_t>& lengths,
+                                 EntryToken* token) const {
     files.clear();
     lengths.clear();
+    if (token != nullptr) {
+        *token = EntryToken();
+    }
     std::string text;
-    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, &files, &lengths);
+    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, &files, &lengths, token);
 }
 
-bool CachedEntryFolder::ReadTime(uint32_t& time) const {
+bool CachedEntryFolder::ReadTime(uint32_t& time, EntryToken* token) const {
+    if (token != nullptr) {
+        *token = EntryToken();
+    }
     std::string text;
-    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, nullptr, nullptr);
+    return ReadInfoText(text) && CachingManager::ParseEntryInfo(text, time, nullptr, nullptr, token);
 }
 
 namespace {
@@ -115,7 +122,7 @@ bool CachedEntryFolder::GetFolderIdentity(const std::string& path, uint64_t& dev
 }
 
 bool CachedEntryFolder::WriteInfo(const std::vector<std::string>& files, uint32_t time,
-                                  const std::vector<int64_t>& lengths) const {
+                                  const std::vector<int64_t>& lengths, const std::string& token) const {
     if (m_Descriptor < 0) {
         return false;
     }
@@ -125,7 +132,7 @@ bool CachedEntryFolder::WriteInfo(const std::vector<std::string>& files, uint32_
     if (info < 0) {
         return false;
     }
-    const bool written = WriteAll(info, CachingManager::EntryInfoText(files, time, lengths));
+    const bool written = WriteAll(info, CachingManager::EntryInfoText(files, time, lengths, token));
     const bool closed = close(info) == 0;
     if (!written || !closed || renameat(m_Descriptor, temporary.c_str(), m_Descriptor, "__info") != 0) {
         unlinkat(m_Descriptor, temporary.c_str(), 0);
@@ -150,45 +157,68 @@ bool CachedEntryFolder::IsThisFolder(const std::string& path) const {
            opened.st_dev == found.st_dev && opened.st_ino == found.st_ino;
 }
 
-void CachedEntryFolder::Drop(DownloadCache& cache) const {
+bool CachedEntryFolder::Drop(DownloadCache& cache) const {
     if (m_Descriptor < 0) {
-        return;
+        return false;
     }
     const std::string aside = CachingManager::GetTempFolder();
     if (aside.empty()) {
         ErrorString(FormatString("Could not drop the cache entry %s: no temporary folder", m_Path.c_str()));
-        return;
+        return false;
     }
-    bool ours = false;
-    {
-        // A commit moves its folder into place before it lists it under the index's lock, so
-        // taking the entry aside and unlisting it are one step for a commit.
-        Mutex::AutoLock lock(cache.GetIndexMutex());
-        if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
-            const int error = errno;
-            rmdir(aside.c_str());
-            if (error == ENOENT) {
-                cache.RemoveEntry(m_Path);
-            } else {
-                ErrorString(FormatString("Could not drop the cache entry %s: %s", m_Path.c_str(), strerror(error)));
-            }
-            return;
-        }
-        ours = IsThisFolder(aside);
-        if (ours) {
-            cache.RemoveEntry(m_Path);
-        } else if (!PutBack(aside, m_Path)) {
-            // A commit's folder is never deleted here: it waits in the temporary folder, which
-            // the next start-up empties.
-            ErrorString(FormatString("Could not put the cache entry %s back from %s", m_Path.c_str(), aside.c_str()));
-            if (IsGone(m_Path)) {
-                cache.RemoveEntry(m_Path);
-            }
-        }
+    std::string warning;
+    std::string error;
+    const bool ours = TakeAside(cache, aside, warning, error);
+    // Said outside the locks: a script's log listener may load or unload a bundle, which
+    // takes them in another order.
+    if (!warning.empty()) {
+        WarningString(warning);
+    }
+    if (!error.empty()) {
+        ErrorString(error);
     }
     if (ours) {
         DeleteRecursively(aside);
     }
+    return ours;
+}
+
+bool CachedEntryFolder::TakeAside(DownloadCache& cache, const std::string& aside, std::string& warning,
+                                  std::string& error) const {
+    // A commit moves its folder into place before it lists it under the index's lock, so
+    // taking the entry aside and unlisting it are one step for a commit.
+    Mutex::AutoLock lock(cache.GetIndexMutex());
+    // Another bundle may read the same entry: it stays until that bundle lets it go.
+    Mutex::AutoLock inUse(CachingManager::EntriesInUseLock());
+    if (CachingManager::IsInUse(m_Path)) {
+        rmdir(aside.c_str());
+        warning =
+            FormatString("The cache entry %s is not dropped: a loaded asset bundle reads from it", m_Path.c_str());
+        return false;
+    }
+    if (std::rename(m_Path.c_str(), aside.c_str()) != 0) {
+        const int code = errno;
+        rmdir(aside.c_str());
+        if (code == ENOENT) {
+            cache.RemoveEntry(m_Path);
+        } else {
+            error = FormatString("Could not drop the cache entry %s: %s", m_Path.c_str(), strerror(code));
+        }
+        return false;
+    }
+    if (IsThisFolder(aside)) {
+        cache.RemoveEntry(m_Path);
+        return true;
+    }
+    if (!PutBack(aside, m_Path)) {
+        // A commit's folder is never deleted here: it waits in the temporary folder, which
+        // the next start-up empties.
+        error = FormatString("Could not put the cache entry %s back from %s", m_Path.c_str(), aside.c_str());
+        if (IsGone(m_Path)) {
+            cache.RemoveEntry(m_Path);
+        }
+    }
+    return false;
 }
 
 bool CachedEntryFolder::PutBack(const std::string& aside, const std::string& path) {

@@ -73,6 +73,24 @@ std::string Sha1Hex(const std::string& text) {
     return hex;
 }
 
+// The token's line starts with a word, never a digit: an entry written without lengths is
+// still told from one with them.
+const char* const kTokenPrefix = "token ";
+
+bool IsTokenLine(const std::string& line) { return line.compare(0, 5, "token") == 0; }
+
+EntryToken ParseTokenLine(const std::string& line) {
+    EntryToken token;
+    const std::string value = line.compare(0, strlen(kTokenPrefix), kTokenPrefix) == 0
+                                  ? line.substr(strlen(kTokenPrefix))
+                                  : std::string();
+    token.damaged = value.size() != 32 || value.find_first_not_of("0123456789abcdef") != std::string::npos;
+    if (!token.damaged) {
+        token.value = value;
+    }
+    return token;
+}
+
 bool ReadLine(const std::string& text, size_t& position, std::string& line) {
     if (position >= text.size()) {
         return false;
@@ -218,17 +236,33 @@ bool CachingManager::IsPlainFileName(const std::string& name) {
 }
 
 std::string CachingManager::EntryInfoText(const std::vector<std::string>& files, uint32_t time,
-                                          const std::vector<int64_t>& lengths) {
+                                          const std::vector<int64_t>& lengths, const std::string& token) {
     std::string text = FormatString("-1\n%u\n%u\n", time, static_cast<unsigned>(files.size()));
     for (const std::string& file : files) {
         text += file + "\n";
     }
-    if (lengths.size() == files.size()) {
-        for (int64_t length : lengths) {
-            text += FormatString("%lld\n", static_cast<long long>(length));
-        }
+    if (lengths.size() != files.size()) {
+        // An older reader takes the line after the names for a length: an entry recorded
+        // without lengths carries no token, and is judged by its device and inode.
+        return text;
+    }
+    for (int64_t length : lengths) {
+        text += FormatString("%lld\n", static_cast<long long>(length));
+    }
+    if (!token.empty()) {
+        text += kTokenPrefix + token + "\n";
     }
     return text;
+}
+
+std::string CachingManager::NewEntryToken() {
+    GUID guid;
+    GenerateGUID(guid);
+    return GUIDToString(guid);
+}
+
+std::string CachingManager::TokenToKeep(const EntryToken& read) {
+    return read.value.empty() || read.damaged ? NewEntryToken() : read.value;
 }
 
 std::string CachingManager::EntryInfoTemporaryName() {
@@ -239,8 +273,8 @@ std::string CachingManager::EntryInfoTemporaryName() {
 }
 
 uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files,
-                                        uint32_t time, const std::vector<int64_t>& lengths) {
-    const std::string text = EntryInfoText(files, time, lengths);
+                                        uint32_t time, const std::vector<int64_t>& lengths, const std::string& token) {
+    const std::string text = EntryInfoText(files, time, lengths, token);
     // Written beside and renamed over: a cached load on another thread or in another player
     // reads the old record or the new one.
     const std::string temporary = JoinPath(entryFolder, EntryInfoTemporaryName());
@@ -255,21 +289,27 @@ uint32_t CachingManager::WriteEntryInfo(const std::string& entryFolder, const st
 }
 
 bool CachingManager::ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files,
-                                   std::vector<int64_t>* lengths) {
+                                   std::vector<int64_t>* lengths, EntryToken* token) {
     std::string text;
     if (lengths != nullptr) {
         lengths->clear();
     }
+    if (token != nullptr) {
+        *token = EntryToken();
+    }
     if (!ReadWholeFileToString(text, JoinPath(entryFolder, "__info"))) {
         return false;
     }
-    return ParseEntryInfo(text, time, files, lengths);
+    return ParseEntryInfo(text, time, files, lengths, token);
 }
 
 bool CachingManager::ParseEntryInfo(const std::string& text, uint32_t& time, std::vector<std::string>* files,
-                                    std::vector<int64_t>* lengths) {
+                                    std::vector<int64_t>* lengths, EntryToken* token) {
     if (lengths != nullptr) {
         lengths->clear();
+    }
+    if (token != nullptr) {
+        *token = EntryToken();
     }
     size_t position = 0;
     std::string line;
@@ -284,71 +324,136 @@ bool CachingManager::ParseEntryInfo(const std::string& text, uint32_t& time, std
         return false;
     }
     const long count = atol(line.c_str());
-    if (files == nullptr) {
+    if (files != nullptr) {
+        files->clear();
+    }
+    if (files == nullptr && token == nullptr) {
         return true;
     }
-    files->clear();
+    // The time alone was asked for: names past it that do not read change nothing.
+    const bool timeAlone = files == nullptr;
+    std::vector<std::string> names;
     if (count <= 0) {
-        return false;
+        return timeAlone;
     }
     for (long i = 0; i < count; ++i) {
         if (!ReadLine(text, position, line)) {
-            files->clear();
-            return false;
+            if (files != nullptr) {
+                files->clear();
+            }
+            return timeAlone;
         }
         // The names come from downloaded data and become paths inside the entry.
         if (!IsPlainFileName(line)) {
-            ErrorString(FormatString("Refusing the cached file name '%s'", line.c_str()));
-            files->clear();
-            return false;
+            if (!timeAlone) {
+                ErrorString(FormatString("Refusing the cached file name '%s'", line.c_str()));
+                files->clear();
+            }
+            return timeAlone;
         }
-        files->push_back(line);
+        names.push_back(line);
     }
-    if (lengths == nullptr || position >= text.size()) {
+    if (files != nullptr) {
+        *files = names;
+    }
+    if (position >= text.size() || (lengths == nullptr && token == nullptr)) {
         return true;
     }
-    for (long i = 0; i < count; ++i) {
-        if (!ReadLine(text, position, line) || line.empty() || line.size() > 12 ||
-            line.find_first_not_of("0123456789") != std::string::npos) {
-            files->clear();
-            lengths->clear();
-            return false;
+    std::vector<int64_t> found;
+    if (!IsTokenLine(text.substr(position, text.find('\n', position) - position))) {
+        for (long i = 0; i < count; ++i) {
+            if (!ReadLine(text, position, line) || line.empty() || line.size() > 12 ||
+                line.find_first_not_of("0123456789") != std::string::npos) {
+                if (lengths == nullptr) {
+                    // Lengths were not asked for, and a token follows none that do not read.
+                    return true;
+                }
+                if (files != nullptr) {
+                    files->clear();
+                }
+                return false;
+            }
+            found.push_back(strtoll(line.c_str(), nullptr, 10));
         }
-        lengths->push_back(strtoll(line.c_str(), nullptr, 10));
+    }
+    if (lengths != nullptr) {
+        *lengths = found;
+    }
+    // Lines past the lengths that are no token were ignored before tokens existed, and still are.
+    if (token != nullptr && ReadLine(text, position, line) && IsTokenLine(line)) {
+        *token = ParseTokenLine(line);
     }
     return true;
 }
 
-bool CachingManager::MoveEntryIntoPlace(const std::string& folder, const std::string& target) {
+namespace {
+
+std::string NotReplacedReport(const std::string& target) {
+    return FormatString("The cache entry %s is not replaced: a loaded asset bundle reads from it", target.c_str());
+}
+
+}  // namespace
+
+CachingManager::EntryMove CachingManager::MoveEntryIntoPlace(const std::string& folder, const std::string& target) {
+    std::vector<std::string> replaced;
+    const EntryMove moved = MoveEntryIntoPlaceUnlessInUse(folder, target, replaced);
+    // Said and deleted outside the lock, which registering a cached bundle takes.
+    if (moved == EntryMove::kInUse) {
+        WarningString(NotReplacedReport(target));
+    }
+    for (const std::string& old : replaced) {
+        DeleteRecursively(old);
+    }
+    return moved;
+}
+
+bool CachingManager::IsReplacementRefused(const std::string& target) {
+    if (!IsInUse(target)) {
+        return false;
+    }
+    WarningString(NotReplacedReport(target));
+    return true;
+}
+
+CachingManager::EntryMove CachingManager::MoveEntryIntoPlaceUnlessInUse(const std::string& folder,
+                                                                        const std::string& target,
+                                                                        std::vector<std::string>& replaced) {
+    // Checked and moved under the lock a bundle takes an entry under: the entry a loaded
+    // bundle reads stays whole and listed, and the new folder is not committed.
+    Mutex::AutoLock inUse(EntriesInUseLock());
+    if (IsInUse(target)) {
+        return EntryMove::kInUse;
+    }
     if (std::rename(folder.c_str(), target.c_str()) == 0) {
-        return true;
+        return EntryMove::kMoved;
     }
     if (errno != ENOTEMPTY && errno != EEXIST) {
-        return false;
+        return EntryMove::kFailed;
     }
     // Another commit of the same entry, or an older entry: swapped in one step, the old one
     // is then deleted where the new one was written.
     if (renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        DeleteRecursively(folder);
-        return true;
+        replaced.push_back(folder);
+        return EntryMove::kMoved;
     }
     // A file system without the swap: the old entry goes aside first, and a reader meanwhile
     // finds no entry and downloads. A commit racing this one may take the place first.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string aside = GetTempFolder();
         if (aside.empty()) {
-            return false;
+            return EntryMove::kFailed;
         }
         const bool movedAside = std::rename(target.c_str(), aside.c_str()) == 0;
-        DeleteRecursively(aside);
-        if (!movedAside && errno != ENOENT) {
-            return false;
+        const int error = errno;
+        replaced.push_back(aside);
+        if (!movedAside && error != ENOENT) {
+            return EntryMove::kFailed;
         }
         if (std::rename(folder.c_str(), target.c_str()) == 0) {
-            return true;
+            return EntryMove::kMoved;
         }
     }
-    return false;
+    return EntryMove::kFailed;
 }
 
 void CachingManager::SetCurrentCache(const std::string& name) {
@@ -430,11 +535,12 @@ bool CachingManager::MarkAsUsed(const std::string& url, int version) {
     uint32_t time = 0;
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
-    if (!entry.ReadInfo(time, files, lengths)) {
+    EntryToken token;
+    if (!entry.ReadInfo(time, files, lengths, &token)) {
         return false;
     }
     const uint32_t now = Now();
-    entry.WriteInfo(files, now, lengths);
+    entry.WriteInfo(files, now, lengths, TokenToKeep(token));
     m_CurrentCache->MarkEntryUsed(entry.GetPath(), now);
     return true;
 }
@@ -463,28 +569,33 @@ bool CachingManager::CleanNamedCache(const std::string& name) {
         return false;
     }
     std::string aside;
+    bool inUse = false;
+    int error = 0;
     {
         // Checked and moved under the lock a bundle takes an entry under: no bundle starts
         // reading an entry between the two.
-        Mutex::AutoLock inUse(EntriesInUseLock());
-        if (IsInUse(folder)) {
-            WarningString(
-                FormatString("The cache '%s' is not cleaned: a loaded asset bundle reads from it", name.c_str()));
-            return false;
-        }
-        aside = GetTempFolder();
-        if (aside.empty()) {
-            ErrorString(FormatString("Could not clean the cache '%s': no temporary folder", name.c_str()));
-            return false;
-        }
-        if (std::rename(folder.c_str(), aside.c_str()) != 0) {
-            const int error = errno;
+        Mutex::AutoLock lock(EntriesInUseLock());
+        inUse = IsInUse(folder);
+        aside = inUse ? std::string() : GetTempFolder();
+        if (!aside.empty() && std::rename(folder.c_str(), aside.c_str()) != 0) {
+            error = errno;
             rmdir(aside.c_str());
-            if (error != ENOENT) {
-                ErrorString(FormatString("Could not clean the cache '%s': %s", name.c_str(), strerror(error)));
-            }
-            return false;
         }
+    }
+    // Said outside the lock: a script's log listener may load or unload a bundle.
+    if (inUse) {
+        WarningString(FormatString("The cache '%s' is not cleaned: a loaded asset bundle reads from it", name.c_str()));
+        return false;
+    }
+    if (aside.empty()) {
+        ErrorString(FormatString("Could not clean the cache '%s': no temporary folder", name.c_str()));
+        return false;
+    }
+    if (error != 0) {
+        if (error != ENOENT) {
+            ErrorString(FormatString("Could not clean the cache '%s': %s", name.c_str(), strerror(error)));
+        }
+        return false;
     }
     m_CacheList.clear();
     m_CacheListBuilt = false;
@@ -571,8 +682,16 @@ bool CachingManager::StoreContainer(const std::string& url, int version, const u
     }
     const std::string entryName = CacheEntryName(url, version);
     const std::string cacheFolder = GetCacheFolder(*m_CurrentCache, std::string(), true);
+    if (entryName.empty() || cacheFolder.empty()) {
+        return false;
+    }
+    const std::string destination = JoinPath(cacheFolder, entryName);
+    // Refused before anything is written or freed; the move asks again under the lock.
+    if (IsReplacementRefused(destination)) {
+        return false;
+    }
     const std::string temp = GetTempFolder();
-    if (entryName.empty() || cacheFolder.empty() || temp.empty()) {
+    if (temp.empty()) {
         return false;
     }
     const std::string lockPath = JoinPath(temp, "__lock");
@@ -581,16 +700,18 @@ bool CachingManager::StoreContainer(const std::string& url, int version, const u
         written = WriteBufferToFile(data + entries[i].offset, static_cast<size_t>(entries[i].size),
                                     JoinPath(temp, entries[i].name));
     }
-    written = written && WriteEntryInfo(temp, names, Now(), lengths) != 0;
+    written = written && WriteEntryInfo(temp, names, Now(), lengths, NewEntryToken()) != 0;
     remove(lockPath.c_str());
     const uint32_t entrySize = written ? GetFolderSize(temp) : 0;
     if (!written || !m_CurrentCache->FreeSpace(entrySize)) {
         DeleteRecursively(temp);
         return false;
     }
-    const std::string destination = JoinPath(cacheFolder, entryName);
-    if (!MoveEntryIntoPlace(temp, destination)) {
-        ErrorString(FormatString("Could not move the download into the cache folder %s", destination.c_str()));
+    const EntryMove moved = MoveEntryIntoPlace(temp, destination);
+    if (moved != EntryMove::kMoved) {
+        if (moved == EntryMove::kFailed) {
+            ErrorString(FormatString("Could not move the download into the cache folder %s", destination.c_str()));
+        }
         DeleteRecursively(temp);
         return false;
     }

@@ -12,6 +12,14 @@ class Mutex;
 class DownloadCache;
 class AsyncCachedOrvexWebStream;
 
+// An entry's own identity, written into its information when it is committed: a folder that
+// later takes the same path, device and inode carries another. Entries written before it
+// have none; a damaged one names no entry.
+struct EntryToken {
+    std::string value;
+    bool damaged = false;
+};
+
 // The download cache under "~/.orvex/cache": one current cache, the clean-up of expired
 // caches and unfinished downloads, and the naming and entry-information services that the
 // cache writers and the cached loads share. Without HOME there is no cache: it stays
@@ -64,25 +72,37 @@ public:
     // A name read from downloaded data or given by a script, used as one path component.
     static bool IsPlainFileName(const std::string& name);
     // With `lengths` (one per file), the lengths the commit found are recorded after the
-    // names, where older readers ignore them. The file is replaced whole, never rewritten in
-    // place, so a reader never sees it half written.
+    // names, where older readers ignore them, and after them the token (none without
+    // lengths: an older reader would take it for one). The file is replaced
+    // whole, never rewritten in place, so a reader never sees it half written.
     static uint32_t WriteEntryInfo(const std::string& entryFolder, const std::vector<std::string>& files, uint32_t time,
-                                   const std::vector<int64_t>& lengths = std::vector<int64_t>());
+                                   const std::vector<int64_t>& lengths = std::vector<int64_t>(),
+                                   const std::string& token = std::string());
     // `lengths` comes back empty for an entry written before lengths were recorded; a record
-    // of lengths that is cut short or unreadable fails the read.
+    // of lengths that is cut short or unreadable fails the read. A damaged token does not.
     static bool ReadEntryInfo(const std::string& entryFolder, uint32_t& time, std::vector<std::string>* files,
-                              std::vector<int64_t>* lengths = nullptr);
+                              std::vector<int64_t>* lengths = nullptr, EntryToken* token = nullptr);
     // The entry information's text and its reading, for readers and writers that reach the
     // entry's folder by other means than its path.
     static std::string EntryInfoText(const std::vector<std::string>& files, uint32_t time,
-                                     const std::vector<int64_t>& lengths);
+                                     const std::vector<int64_t>& lengths, const std::string& token = std::string());
     static bool ParseEntryInfo(const std::string& text, uint32_t& time, std::vector<std::string>* files,
-                               std::vector<int64_t>* lengths);
+                               std::vector<int64_t>* lengths, EntryToken* token = nullptr);
+    static std::string NewEntryToken();
+    // What a rewrite of an entry records: its own token, or a new one for an entry that has
+    // none or a damaged one.
+    static std::string TokenToKeep(const EntryToken& read);
     // A fresh name beside "__info" to write it under before it is renamed over.
     static std::string EntryInfoTemporaryName();
     // Moves a complete folder into place as the entry `target`, replacing an older entry
     // whole: a reader finds one entry or the other, never a mix or a half-deleted folder.
-    static bool MoveEntryIntoPlace(const std::string& folder, const std::string& target);
+    // An entry a loaded bundle reads is never replaced: the move is refused with a warning,
+    // the one report of it. Any other failure is the caller's to report.
+    enum class EntryMove { kMoved, kInUse, kFailed };
+    static EntryMove MoveEntryIntoPlace(const std::string& folder, const std::string& target);
+    // Whether a commit to `target` is refused for a loaded bundle reading it, said once where
+    // it is: asked before room is made for the commit, which frees nothing for a refusal.
+    static bool IsReplacementRefused(const std::string& target);
     static uint32_t Now();
     // Entries a loaded bundle reads from: taken for each of its cached files as it is
     // registered, given back as it is unregistered. Nothing of the cache deletes one in use.
@@ -95,6 +115,9 @@ public:
     static Mutex& EntriesInUseLock();
 
 private:
+    // The old entries moved out end in `replaced`, for the caller to delete.
+    static EntryMove MoveEntryIntoPlaceUnlessInUse(const std::string& folder, const std::string& target,
+                                                   std::vector<std::string>& replaced);
     void CleanExpiredCaches();
     void CleanTempFolder();
 

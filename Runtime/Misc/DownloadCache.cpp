@@ -27,6 +27,37 @@ bool IsListedFolder(const std::string& path, const DownloadCache::Entry& entry) 
            device == entry.device && inode == entry.inode && birth == entry.birth;
 }
 
+enum ListedMatch { kTheListedEntry, kAnotherEntry, kUnknownEntry };
+
+// The folder opened is the one listed: the same device, inode and birth time, and, where the
+// listing and the folder both carry a token, the same token. A rewrite by the version before
+// tokens leaves none, and the rest judges it as that version would.
+ListedMatch MatchListed(const CachedEntryFolder& opened, const DownloadCache::Entry& entry) {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t birth = 0;
+    if (entry.inode == 0 || !opened.GetIdentity(device, inode, birth) || device != entry.device ||
+        inode != entry.inode || birth != entry.birth) {
+        return kAnotherEntry;
+    }
+    if (entry.token.empty()) {
+        return kTheListedEntry;
+    }
+    uint32_t time = 0;
+    EntryToken token;
+    opened.ReadTime(time, &token);
+    if (token.damaged) {
+        return kUnknownEntry;
+    }
+    return token.value.empty() || token.value == entry.token ? kTheListedEntry : kAnotherEntry;
+}
+
+std::string DamagedTokenReport(const std::string& folder) {
+    return FormatString("The cache entry %s has a damaged token; it is listed but never freed until the cache is "
+                        "opened again after the entry is next loaded",
+                        folder.c_str());
+}
+
 }  // namespace
 
 DownloadCache::DownloadCache()
@@ -134,10 +165,17 @@ void DownloadCache::AddEntry(const CachedEntryFolder& opened, uint32_t size) {
         return;
     }
     uint32_t time = 0;
-    opened.ReadTime(time);
+    EntryToken token;
+    opened.ReadTime(time, &token);
+    entry.token = token.value;
+    entry.tokenDamaged = token.damaged;
+    if (token.damaged) {
+        // Said once, as it is listed: freeing space passes over it without a word.
+        ErrorString(DamagedTokenReport(folder));
+    }
     const uint32_t now = CachingManager::Now();
-    if (time > 0 && now > m_ExpirationDelay && time < now - m_ExpirationDelay) {
-        opened.Drop(*this);
+    // An expired entry a loaded bundle reads stays, listed and counted, until it is unused.
+    if (time > 0 && now > m_ExpirationDelay && time < now - m_ExpirationDelay && opened.Drop(*this)) {
         return;
     }
     entry.folder = folder;
@@ -171,13 +209,14 @@ void DownloadCache::RemoveEntry(const std::string& folder) {
 
 bool DownloadCache::FreeSpace(uint64_t needed) {
     std::vector<std::string> asides;
+    std::vector<std::string> reports;
     bool enough = false;
     {
         Mutex::AutoLock lock(m_IndexMutex);
         auto free = [this]() { return m_MaximumBytes > m_BytesUsed ? m_MaximumBytes - m_BytesUsed : 0; };
         for (auto entry = m_Index.begin(); entry != m_Index.end() && free() < needed;) {
             std::string aside;
-            const EvictResult result = Evict(entry->second, aside);
+            const EvictResult result = Evict(entry->second, aside, reports);
             if (result == kKept) {
                 ++entry;
                 continue;
@@ -190,7 +229,11 @@ bool DownloadCache::FreeSpace(uint64_t needed) {
         }
         enough = free() >= needed;
     }
-    // Deleted outside the lock, which the loading thread takes for every cached load.
+    // Said and deleted outside the lock, which the loading thread takes for every cached
+    // load (and a script's log listener may load).
+    for (const std::string& report : reports) {
+        ErrorString(report);
+    }
     for (const std::string& aside : asides) {
         if (!DeleteRecursively(aside)) {
             // Out of the cache folder and no longer counted; the next start-up empties it.
@@ -200,13 +243,30 @@ bool DownloadCache::FreeSpace(uint64_t needed) {
     return enough;
 }
 
-DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string& aside) {
+DownloadCache::EvictResult DownloadCache::Evict(Entry& entry, std::string& aside, std::vector<std::string>& reports) {
     const std::string& path = entry.folder;
-    if (CachedEntryFolder::IsGone(path)) {
-        return kUnlisted;
+    // Which folder it is cannot be told: deleting it could delete another.
+    if (entry.tokenDamaged) {
+        return kKept;
+    }
+    // Held open from the identity check to the move: its inode cannot pass to another folder.
+    const CachedEntryFolder opened(path);
+    if (!opened.IsOpen()) {
+        if (CachedEntryFolder::IsGone(path) || !IsListedFolder(path, entry)) {
+            return kUnlisted;
+        }
+        reports.push_back(FormatString("Could not free the cache entry %s: it cannot be opened", path.c_str()));
+        return kKept;
+    }
+    const ListedMatch match = MatchListed(opened, entry);
+    if (match == kUnknownEntry) {
+        // Rewritten since it was listed with a damaged token: said once, kept from now on.
+        entry.tokenDamaged = true;
+        reports.push_back(DamagedTokenReport(path));
+        return kKept;
     }
     // Whatever stands there now is another commit's, and that commit lists it.
-    if (!IsListedFolder(path, entry)) {
+    if (match == kAnotherEntry) {
         return kUnlisted;
     }
     // Held until the entry is taken aside: no bundle takes it between the check and the move.
@@ -218,7 +278,7 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
     // only the folder that was listed may go.
     aside = CachingManager::GetTempFolder();
     if (aside.empty()) {
-        ErrorString(FormatString("Could not free the cache entry %s: no temporary folder", path.c_str()));
+        reports.push_back(FormatString("Could not free the cache entry %s: no temporary folder", path.c_str()));
         return kKept;
     }
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
@@ -228,10 +288,10 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
         if (error == ENOENT) {
             return kUnlisted;
         }
-        ErrorString(FormatString("Could not free the cache entry %s: %s", path.c_str(), strerror(error)));
+        reports.push_back(FormatString("Could not free the cache entry %s: %s", path.c_str(), strerror(error)));
         return kKept;
     }
-    if (IsListedFolder(aside, entry)) {
+    if (opened.IsThisFolder(aside)) {
         return kTakenAside;
     }
     // A commit's folder, swapped in just before: it goes back, and its commit lists it.
@@ -245,7 +305,7 @@ DownloadCache::EvictResult DownloadCache::Evict(const Entry& entry, std::string&
         return kTakenAside;
     }
     // Never deleted here: it waits in the temporary folder, which the next start-up empties.
-    ErrorString(FormatString("Could not put the cache entry %s back from %s", path.c_str(), aside.c_str()));
+    reports.push_back(FormatString("Could not put the cache entry %s back from %s", path.c_str(), aside.c_str()));
     aside.clear();
     return kUnlisted;
 }

@@ -28,6 +28,11 @@ public:
         uint64_t device = 0;
         uint64_t inode = 0;
         uint64_t birth = 0;
+        // Its own token, which tells it from a later folder given the same inode where the
+        // file system keeps no birth time; empty for an entry written before tokens, judged
+        // by the rest alone. One whose token is damaged is never freed by this listing.
+        std::string token;
+        bool tokenDamaged = false;
     };
 
     DownloadCache();
@@ -71,8 +76,9 @@ private:
     void ReadCacheInfo();
     enum EvictResult { kKept, kUnlisted, kTakenAside };
     // Under the index lock: takes the entry's folder aside when it is still the one listed,
-    // for the caller to delete outside the lock.
-    EvictResult Evict(const Entry& entry, std::string& aside);
+    // for the caller to delete outside the lock. What it has to report ends in `reports`, said
+    // by the caller once the locks are let go. A token found damaged marks the entry.
+    EvictResult Evict(Entry& entry, std::string& aside, std::vector<std::string>& reports);
 
     std::string m_Name;
     uint32_t m_ExpirationTime;

@@ -3,8 +3,8 @@
 // cache. A committed entry must hold every file it lists at the length it records. The
 // entry is then damaged or not (also picked by the first byte) and read back as a cached
 // load does: a damaged file must be found, an undamaged entry must register, and the bundle
-// made of it is loaded and unloaded. The entry information's own reader runs on the input
-// as text too.
+// made of it is loaded and unloaded. The entry information's own readers (with its lengths
+// and token) run on the input as text too, and what a use would write back is read again.
 
 #include "BundleFuzzing.h"
 #include "Runtime/Misc/CachedEntryFolder.h"
@@ -48,21 +48,52 @@ void ReadInfoText(const uint8_t* data, size_t size) {
     uint32_t time = 0;
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
-    const bool read = CachingManager::ReadEntryInfo(folder, time, &files, &lengths);
+    EntryToken token;
+    const bool read = CachingManager::ReadEntryInfo(folder, time, &files, &lengths, &token);
     if (read) {
         if (!lengths.empty() && lengths.size() != files.size()) Fail("lengths not one per file", folder);
         for (const std::string& file : files) {
             if (!CachingManager::IsPlainFileName(file)) Fail("a name that is no plain file name", file);
         }
     }
-    // A cached load reads the same text through the folder it holds open.
+    if (token.damaged && !token.value.empty()) Fail("a damaged token with a value", folder);
+    if (!token.value.empty() && token.value.size() != 32) Fail("a token of another length", token.value);
+    const std::string kept = CachingManager::TokenToKeep(token);
+    if (kept.size() != 32 || (!token.damaged && !token.value.empty() && kept != token.value)) {
+        Fail("a rewrite that does not keep a sound token or replace another", kept);
+    }
+    // What a use writes back reads the same, with a token only beside lengths: an older
+    // reader takes the line after the names for a length.
+    if (read) {
+        const std::string rewritten = CachingManager::EntryInfoText(files, time, lengths, kept);
+        uint32_t rewrittenTime = 0;
+        std::vector<std::string> rewrittenFiles;
+        std::vector<int64_t> rewrittenLengths;
+        EntryToken rewrittenToken;
+        if (!CachingManager::ParseEntryInfo(rewritten, rewrittenTime, &rewrittenFiles, &rewrittenLengths,
+                                            &rewrittenToken) ||
+            rewrittenTime != time || rewrittenFiles != files || rewrittenLengths != lengths ||
+            rewrittenToken.damaged || rewrittenToken.value != (lengths.empty() ? std::string() : kept)) {
+            Fail("a rewrite of the entry information that reads back otherwise", rewritten);
+        }
+    }
+    // A cached load reads the same text through the folder it holds open, and the index
+    // reads the time and the token alone.
     uint32_t openedTime = 0;
     std::vector<std::string> openedFiles;
     std::vector<int64_t> openedLengths;
-    const bool readOpened = CachedEntryFolder(folder).ReadInfo(openedTime, openedFiles, openedLengths);
+    EntryToken openedToken;
+    const CachedEntryFolder opened(folder);
+    const bool readOpened = opened.ReadInfo(openedTime, openedFiles, openedLengths, &openedToken);
+    uint32_t indexTime = 0;
+    EntryToken indexToken;
+    const bool readByIndex = opened.ReadTime(indexTime, &indexToken);
+    if (read && !readByIndex) Fail("an entry whose time the index cannot read", folder);
     // (It refuses text past a megabyte, which no entry's information comes near.)
     const bool same = readOpened == read &&
-                      (!read || (openedTime == time && openedFiles == files && openedLengths == lengths));
+                      (!read || (openedTime == time && openedFiles == files && openedLengths == lengths &&
+                                 openedToken.value == token.value && openedToken.damaged == token.damaged &&
+                                 indexToken.value == token.value && indexToken.damaged == token.damaged));
     if (size < (1u << 20) && !same) {
         Fail("the entry information read through its open folder differs", folder);
     }
@@ -108,12 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t time = 0;
     std::vector<std::string> files;
     std::vector<int64_t> lengths;
-    if (!committed || !CachingManager::ReadEntryInfo(entry, time, &files, &lengths)) {
+    EntryToken token;
+    if (!committed || !CachingManager::ReadEntryInfo(entry, time, &files, &lengths, &token)) {
         if (committed) Fail("a committed entry whose information cannot be read", entry);
         CachedEntryFolder(entry).Drop(*cache);
         return 0;
     }
     if (lengths.size() != files.size()) Fail("a committed entry without its lengths", entry);
+    if (token.damaged || token.value.empty()) Fail("a committed entry without a sound token", entry);
     for (size_t i = 0; i < files.size(); ++i) {
         if (GetFileLength(JoinPath(entry, files[i])) != lengths[i]) Fail("a committed file not at its length", files[i]);
     }

@@ -100,6 +100,12 @@ TEST(WWWCached, SecondDownloadOfAUrlAndVersionIsServedFromTheCache) {
     EXPECT_EQ(server.Count("/bundle.orvex"), 1);
     const std::string entry = JoinPath(caching.GetCurrentCache()->GetFolder(), "a232919877919f958756968f66652d6555217e8d");
     EXPECT_TRUE(IsRegularFile(JoinPath(entry, "CustomAssetBundle-77.resS")));
+    // The commit gives the entry its token, and the cached load that rewrites it keeps it.
+    uint32_t time = 0;
+    std::vector<std::string> files;
+    EntryToken committed;
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, nullptr, &committed));
+    EXPECT_EQ(32u, committed.value.size());
 
     RegisteredFiles().clear();
     CachedDownload second(server.Url("/bundle.orvex"), 3);
@@ -108,6 +114,9 @@ TEST(WWWCached, SecondDownloadOfAUrlAndVersionIsServedFromTheCache) {
     EXPECT_EQ(second.www->GetAssetBundle(), 4242);
     EXPECT_EQ(server.Count("/bundle.orvex"), 1);
     EXPECT_EQ(RegisteredFiles().size(), 2u);
+    EntryToken kept;
+    ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, nullptr, &kept));
+    EXPECT_EQ(committed.value, kept.value);
 }
 
 // An empty file in the middle of the container: the files after it reach the cache whole,
@@ -485,9 +494,13 @@ TEST(WWWCached, AnEntryOlderThanTheRecordOfLengthsIsJudgedAsItWasWritten) {
         uint32_t time = 0;
         std::vector<std::string> files;
         std::vector<int64_t> lengths;
-        ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths)) << c.what;
+        EntryToken token;
+        ASSERT_TRUE(CachingManager::ReadEntryInfo(entry, time, &files, &lengths, &token)) << c.what;
         EXPECT_EQ(lengths, c.lengthsAfter) << c.what;
         EXPECT_EQ(64, GetFileLength(JoinPath(entry, "CustomAssetBundle-old"))) << c.what;
+        // A token only beside lengths (the version before tokens reads the line after the
+        // names as one): the download that replaces a damaged entry writes both.
+        EXPECT_EQ(c.lengthsAfter.empty() ? 0u : 32u, token.value.size()) << c.what;
     }
 }
 

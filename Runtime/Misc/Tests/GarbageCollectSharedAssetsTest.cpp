@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,15 @@ void UnlockMain() {
     gMainLockHeld = false;
     Record("unlock main");
 }
-void UnloadFiles() { Record(gMainLockHeld ? "unload files locked" : "unload files unlocked"); }
+void UnloadFiles() {
+    // Asked from another thread: the lock is recursive, so only another thread sees whether
+    // the collector's thread still holds it. Any thread's hold is seen: this test runs no
+    // loading, and a loading thread left running by another would read as the collector's.
+    bool objectMapHeld = false;
+    std::thread([&objectMapHeld] { objectMapHeld = IsObjectMapLockHeldElsewhere(); }).join();
+    Record(std::string(gMainLockHeld ? "unload files locked" : "unload files unlocked") +
+           (objectMapHeld ? ", object map held" : ", object map free"));
+}
 std::string PathNameOf(InstanceID id) {
     Object* object = Object::LookupObjectById(id);
     return object && std::string(object->GetName()) == "Builtin" ? "library/orvex default resources" : "";
@@ -174,13 +183,17 @@ TEST_F(GarbageCollectSharedAssetsTest, DontSaveObjectsAndWhatTheyReferenceStay) 
     EXPECT_TRUE(DeletedAssets().empty());
 }
 
+// The unused files are closed under the main lock but not the object map's: closing a file
+// ends its queued objects under the integration lock, which loading takes before the object
+// map's.
 TEST_F(GarbageCollectSharedAssetsTest, DeletionHappensUnderThePersistentManagersMainLock) {
     Made(MakeAsset("Loose"));
     testing::internal::CaptureStdout();
     GarbageCollectSharedAssets(true);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ((std::vector<std::string>{"Loose"}), DeletedAssets());
-    EXPECT_EQ((std::vector<std::string>{"lock main 0", "unload files locked 1", "unlock main 1"}), LockEvents());
+    EXPECT_EQ((std::vector<std::string>{"lock main 0", "unload files locked, object map free 1", "unlock main 1"}),
+              LockEvents());
 }
 
 TEST_F(GarbageCollectSharedAssetsTest, TheOverviewCountsBuiltinResourcesApart) {
