@@ -778,8 +778,10 @@ TEST_F(ThreadedLoadingTest, TableOnlyCallsDoNotWaitForAMainThreadWake) {
         fresh = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 3);
         callsDone.store(true);
     });
-    // Lets the wake go once the calls are done, or once the caller is seen waiting for a lock.
+    // Lets the wake go once the calls are done, or once the caller is seen waiting for a lock
+    // (from the wake on: the load itself counts as a waiter while it takes the read lock).
     std::thread watcher([&] {
+        while (!WakeBlockingAsset::waking.load()) std::this_thread::yield();
         while (!callsDone.load()) {
             if (m_Manager->TablesLockWaiters() > 0 || m_Manager->ReadLockWaiters() > 0) {
                 callerWaited.store(true);
