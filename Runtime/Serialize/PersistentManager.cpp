@@ -1036,6 +1036,10 @@ void PersistentManager::DetachFromFile(InstanceID id, int mode) {
     if (id <= 0) {
         return;
     }
+    // Nor for an object no longer any file's.
+    if (Object* live = Object::LookupObjectById(id); live != nullptr && !live->IsPersistent()) {
+        return;
+    }
     // Destroying marks the object removed in its file, whose object table is the read lock's;
     // unloading changes the remapper alone, unless another thread's LoadObject is reading the
     // object, which the caller may delete next. That read is marked under the tables lock,
