@@ -27,6 +27,10 @@ public:
     int starts() const { return mStarts; }
     // Who serves the display now, for a failing test's message.
     std::string servedBy() const;
+    // A client that names an atom and leaves, and one that asks whether the server still knows
+    // it: a server that reset when its last client left would have forgotten it.
+    bool leaveAtom(const std::string& atom) const;
+    bool knowsAtom(const std::string& atom) const;
 
 private:
     bool _start(std::string& why);
