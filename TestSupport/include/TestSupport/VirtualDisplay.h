@@ -7,7 +7,8 @@ namespace TestSupport {
 
 // A virtual X server (Xvfb) on a free display, for as long as it lives. The display is surely
 // this object's own: a client's connection to it is served by our Xvfb's process, not by
-// another test's that raced it for the number.
+// another test's that raced it for the number. Its server is sent SIGTERM when the thread that
+// made it ends (or the test process dies): make it on the thread that uses it.
 class VirtualDisplay {
 public:
     static constexpr int kMaxStarts = 5;
