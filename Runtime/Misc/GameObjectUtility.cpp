@@ -555,8 +555,11 @@ void DestroyObjectDelayed(Object* object, float delay) {
 void DeleteGameObjectAndComponentsLocked(GameObject& gameObject) {
     LockObjectMap();
     for (GameObject::ComponentPair& entry : gameObject.GetComponentContainer()) {
+        // A component not loaded has nothing to delete. Loading it here would wait for the
+        // persistent manager's read lock inside the object map's lock, against a loading
+        // thread that takes the object map's inside the read lock.
         Object* component = entry.second.IsResolved() ? entry.second.Resolve()
-                                                      : ObjectFromInstanceIdLocked(entry.second.GetInstanceID());
+                                                      : Object::LookupObjectById(entry.second.GetInstanceID());
         if (component) {
             Object::DeleteObjectInternal(component);
         }

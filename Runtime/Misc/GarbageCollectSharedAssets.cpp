@@ -38,8 +38,8 @@ bool IsSceneGameObject(Object& object) {
     return object.IsDerivedFrom(GameObject::GetClassIDStatic()) && !object.IsPersistent();
 }
 
-// The persistent manager's main lock first, then the object map's: loading takes them in
-// that order, so the other order could deadlock against a loading batch.
+// The persistent manager's locks (read, then tables) first, then the object map's: loading
+// takes them in that order, so the other order could deadlock against a loading batch.
 class CollectorLocks {
 public:
     CollectorLocks() {
@@ -291,7 +291,7 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
             PrintUnloadOverview();
         }
         loadedAfter = Object::LiveObjectCount();
-        // Under the main lock but not the object map's: closing a file ends its queued objects
+        // Under the manager's locks but not the object map's: closing a file ends its queued objects
         // under the integration lock, which loading takes before the object map's.
         locks.ReleaseObjectMap();
         if (gHooks && gHooks->unloadUnusedFiles) {

@@ -2,21 +2,9 @@
 
 #include "Runtime/Utilities/PathNameUtility.h"
 
-// The path tables are the manager's tables: the tables lock alone, so a path lookup never
-// waits behind another thread's object read.
-class PathNamePersistentManager::PathTablesScope {
-public:
-    explicit PathTablesScope(PathNamePersistentManager& manager) : m_Manager(manager) { m_Manager.LockTables(); }
-    ~PathTablesScope() { m_Manager.UnlockTables(); }
-    PathTablesScope(const PathTablesScope&) = delete;
-    PathTablesScope& operator=(const PathTablesScope&) = delete;
-
-private:
-    PathNamePersistentManager& m_Manager;
-};
-
 int PathNamePersistentManager::InsertPathName(const std::string& pathName, bool create) {
-    PathTablesScope lock(*this);
+    // The path tables are the manager's tables: a path lookup never waits behind a read.
+    TablesScope lock(*this);
     const std::string key = FileNameKey(pathName);
     auto found = m_PathToIndex.find(key);
     if (found != m_PathToIndex.end()) {
@@ -33,7 +21,7 @@ int PathNamePersistentManager::InsertPathName(const std::string& pathName, bool 
 }
 
 std::string PathNamePersistentManager::FileIndexToPathName(int fileIndex) {
-    PathTablesScope lock(*this);
+    TablesScope lock(*this);
     if (fileIndex < 0 || fileIndex >= static_cast<int>(m_PathNames.size())) {
         return std::string();
     }

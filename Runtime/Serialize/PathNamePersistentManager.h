@@ -20,7 +20,6 @@ public:
     ExternalFileRef FileIndexToExternalFileRef(int fileIndex) override;
 
 private:
-    class PathTablesScope;
     std::map<std::string, int> m_PathToIndex;
     std::vector<std::string> m_PathNames;
 };

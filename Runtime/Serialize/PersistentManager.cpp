@@ -27,6 +27,7 @@ namespace {
 PersistentManager* gPersistentManager = nullptr;
 
 const int kWakeFromLoad = 1;
+const int kScriptComponentClassID = 114;
 const int kWakeFromThreadedLoad = 3;
 
 double RealtimeSinceStartup() {
@@ -191,17 +192,6 @@ private:
     PersistentManager& m_Manager;
 };
 
-class PersistentManager::TablesScope {
-public:
-    explicit TablesScope(PersistentManager& manager) : m_Manager(manager) { m_Manager.LockTables(); }
-    ~TablesScope() { m_Manager.UnlockTables(); }
-    TablesScope(const TablesScope&) = delete;
-    TablesScope& operator=(const TablesScope&) = delete;
-
-private:
-    PersistentManager& m_Manager;
-};
-
 class PersistentManager::TablesReleasedScope {
 public:
     explicit TablesReleasedScope(PersistentManager& manager)
@@ -254,8 +244,9 @@ void PersistentManager::LockReads(bool batchReader) {
             if (m_ReadLenders.load(std::memory_order_acquire) == 0) break;
             m_ReadLock.Unlock();
         }
-    } else if (!m_ReadLock.TryLock()) {
-        // Counted only when held elsewhere: the count tells who really waits.
+    } else {
+        // Counted before it tries: a batch that finishes its object between a failed try and
+        // the count would see nobody waiting and read one more.
         m_ReadLockWaiters.fetch_add(1, std::memory_order_acq_rel);
         m_ReadLock.Lock();
         m_ReadLockWaiters.fetch_sub(1, std::memory_order_acq_rel);
@@ -621,7 +612,13 @@ bool PersistentManager::LoadStreamFromMemory(const std::string& pathName, uint8_
     const int options = IsBuiltinResources(pathName) ? (kDefaultResourcesFile | 0x100) : 0x100;
     SerializedFile* file = new SerializedFile();
     file->SetDisplayName(RemapToAbsolutePath(pathName));
-    if (!file->InitializeReadFromMemory(blocks, length, offset, options)) {
+    bool opened = false;
+    {
+        // As the other opens: the header is parsed under the read lock alone.
+        TablesReleasedScope unlocked(*this);
+        opened = file->InitializeReadFromMemory(blocks, length, offset, options);
+    }
+    if (!opened) {
         delete file;
         return false;
     }
@@ -953,14 +950,29 @@ Object* PersistentManager::LoadObject(InstanceID id) {
         }
         return nullptr;
     }
-    if (object != nullptr) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    {
         // A wake may decode or upload for long: table-only calls go on meanwhile.
         TablesReleasedScope unlocked(*this);
         object->CheckConsistency();
         object->WakeAfterLoad(kWakeFromLoad);
     }
-    return object;
+    // The wake may have unloaded its own file with its objects (a bundle unloaded from a script).
+    return Object::LookupObjectById(id);
 }
+
+namespace {
+
+// The copy read for a reload has the live object's id for its reads; deleted under it, its
+// destructors would tell the live object's observers it is gone.
+void DeleteReadCopy(Object* copy) {
+    copy->SetInstanceID(0);
+    Object::DeleteObjectLocked(copy);
+}
+
+}  // namespace
 
 bool PersistentManager::ReloadFromDisk(Object* object) {
     ReadScope lock(*this);
@@ -976,6 +988,12 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
     }
     if (!file->IsAvailable(identifier.pathID)) {
         ErrorString("Trying to reload asset but can't find object on disk");
+        return false;
+    }
+    // A script component's read makes a managed instance and runs its script's constructor:
+    // a throwaway copy would run the game's code, and two instances would hold one id.
+    if (object->IsDerivedFrom(kScriptComponentClassID)) {
+        ErrorString("Trying to reload a script component from disk; script components are not reloaded");
         return false;
     }
     // Read into a copy of its class, never registered: the live object, which others hold,
@@ -997,7 +1015,7 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
     // found the object unreadable.
     const bool current = GenerationOf(identifier.serializedFileIndex) == generation;
     if (!current || !file->IsAvailable(identifier.pathID)) {
-        Object::DeleteObjectLocked(copy);
+        DeleteReadCopy(copy);
         ErrorString(current ? "Trying to reload asset but can't find object on disk"
                             : "Trying to reload asset but its file was closed during the read");
         return false;
@@ -1006,33 +1024,51 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
     // As instantiation copies: the live object's own links (its game object) stay.
     dynamic_array<uint8_t> state(kMemSerializationTemp);
     WriteObjectToBytes(*copy, state, kCloningObject);
-    Object::DeleteObjectLocked(copy);
+    DeleteReadCopy(copy);
     ReadObjectFromBytes(*object, state, kCloningObject);
     object->WakeAfterLoad(kWakeFromLoad);
     return true;
 }
 
 void PersistentManager::DetachFromFile(InstanceID id, int mode) {
+    // The remapper holds no runtime id: a destructor under the object map's lock destroying
+    // what it made takes no lock of this manager.
+    if (id <= 0) {
+        return;
+    }
+    // Nor for an object no longer any file's.
+    if (Object* live = Object::LookupObjectById(id); live != nullptr && !live->IsPersistent()) {
+        return;
+    }
+    // Destroying marks the object removed in its file, whose object table is the read lock's;
+    // unloading changes the remapper alone, unless another thread's LoadObject is reading the
+    // object, which the caller may delete next. That read is marked under the tables lock,
+    // so one begun later finds the id gone.
+    const bool destroy = mode == 1 || mode == 2;
+    if (!destroy) {
+        TablesScope tables(*this);
+        if (!IsObjectBeingRead(id)) {
+            ForgetStoredID(id, false);
+            return;
+        }
+    }
+    ReadScope lock(*this);
+    while (IsObjectBeingRead(id) && IsBeingReadElsewhere(id)) WaitWithoutLocks(id);
+    ForgetStoredID(id, destroy);
+}
+
+void PersistentManager::ForgetStoredID(InstanceID id, bool markRemoved) {
     Object* live = Object::LookupObjectById(id);
     if (live != nullptr && !live->IsPersistent()) {
         return;
     }
-    // Destroying marks the object removed in its file, whose object table is the read lock's;
-    // unloading changes the remapper alone.
-    const bool destroy = mode == 1 || mode == 2;
-    if (destroy) LockReads(false);
-    LockTables();
-    if (destroy) {
-        StoredObjectId identifier;
-        if (m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
-            if (SerializedFile* file = GetSerializedFileAtIndex(identifier.serializedFileIndex)) {
-                file->MarkObjectRemoved(identifier.pathID);
-            }
+    StoredObjectId identifier;
+    if (markRemoved && m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
+        if (SerializedFile* file = GetSerializedFileAtIndex(identifier.serializedFileIndex)) {
+            file->MarkObjectRemoved(identifier.pathID);
         }
     }
     m_Remapper.RemoveCompleteID(id);
-    UnlockTables();
-    if (destroy) UnlockReads();
     if (live != nullptr) {
         live->SetIsPersistent(false);
     }
@@ -1444,11 +1480,14 @@ Object* PersistentManager::ActivateEntry(IntegrationEntry* entry) {
         return Object::LookupObjectByIdLocked(id);
     }
     m_IntegrationLock.Unlock();
-    if (object != nullptr) {
-        object->CheckConsistency();
-        object->WakeAfterLoad(kWakeFromThreadedLoad);
+    if (object == nullptr) {
+        return nullptr;
     }
-    return object;
+    const InstanceID id = object->GetInstanceID();
+    object->CheckConsistency();
+    object->WakeAfterLoad(kWakeFromThreadedLoad);
+    // The wake may have unloaded its own file with its objects, this one among them.
+    return Object::LookupObjectById(id);
 }
 
 Object* PersistentManager::ActivateQueuedObject(InstanceID id) {

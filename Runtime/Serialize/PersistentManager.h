@@ -66,8 +66,10 @@ public:
     virtual std::string FileIndexToPathName(int fileIndex) = 0;
     virtual ExternalFileRef FileIndexToExternalFileRef(int fileIndex) = 0;
 
-    // Both locks, in their order: a caller chains calls with no other thread's read or table
-    // change in between.
+    // Both locks, in their order. Between the calls of a chain no other thread reads an object
+    // or opens or closes a file, except while a call waits for an object another thread is
+    // reading (both locks are let go then). Other threads' table changes (instance ids, path
+    // names) can land whenever a call of the chain reads an object: it lets the tables lock go.
     void Lock() { LockBoth(false); }
     void Unlock() { UnlockBoth(); }
 
@@ -147,6 +149,17 @@ protected:
     // or without it, never before it.
     void LockTables();
     void UnlockTables();
+    // The tables lock alone for the scope: the function touches no file's insides.
+    class TablesScope {
+    public:
+        explicit TablesScope(PersistentManager& manager) : m_Manager(manager) { m_Manager.LockTables(); }
+        ~TablesScope() { m_Manager.UnlockTables(); }
+        TablesScope(const TablesScope&) = delete;
+        TablesScope& operator=(const TablesScope&) = delete;
+
+    private:
+        PersistentManager& m_Manager;
+    };
     // Threads waiting for an object that another thread is reading or waking.
     int ReadyWaiters() const { return m_ReadyWaiters.load(std::memory_order_acquire); }
     // Threads waiting for the read lock, which a batch gives way to.
@@ -196,6 +209,9 @@ private:
     // Whoever calls it: the file's generation moves and its queued objects end.
     void CloseFile(int fileIndex);
     void FreeRetiredFiles(int fileIndex);
+    // Drops the id from the remapper (and marks its object removed in its file) unless its
+    // live object is no longer the file's; the tables lock is held, and the read lock to mark.
+    void ForgetStoredID(InstanceID id, bool markRemoved);
     SerializedFile* FileOfInstanceID(InstanceID id, StoredObjectId& identifier);
     // The read lock, recursive, with its holder known: object reads and everything inside a
     // file (its reader, its object table, its types), and every open, close or registration.
@@ -214,8 +230,6 @@ private:
     void WaitWithoutLocks(InstanceID id);
     // Both locks for the scope.
     class ReadScope;
-    // The tables lock alone: the function touches no file's insides.
-    class TablesScope;
     // The tables lock let go, the read lock kept, around an object's read or a file's opening:
     // table-only calls of other threads go through meanwhile.
     class TablesReleasedScope;

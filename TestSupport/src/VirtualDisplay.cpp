@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -53,9 +54,23 @@ bool VirtualDisplay::_start(std::string& why) {
         why = "no pipe for -displayfd";
         return false;
     }
+    const pid_t parent = getpid();
     mPid = fork();
     if (mPid == 0) {
         close(fds[0]);
+        // A signal blocked or ignored in the forking thread would be the server's too, and it
+        // would miss our stop.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        // A test that crashes takes its server with it (sent when the forking thread ends: the
+        // display lives on the thread that made it).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(127);
+        }
         std::string fd = std::to_string(fds[1]);
         // Without -noreset the server resets when our check's client leaves, and drops the
         // test's own connection if it comes in the middle of that.
@@ -123,6 +138,33 @@ std::string VirtualDisplay::servedBy() const {
     const pid_t server = ServerOf(display);
     XCloseDisplay(display);
     return mName + (server == mPid ? " is served by our Xvfb " : " is served by pid ") + std::to_string(server);
+}
+
+namespace {
+
+// A client of its own that is gone when this returns.
+template <typename Use>
+bool WithClient(const std::string& name, Use use) {
+    if (name.empty()) {
+        return false;
+    }
+    Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr) {
+        return false;
+    }
+    const bool done = use(display);
+    XCloseDisplay(display);
+    return done;
+}
+
+}  // namespace
+
+bool VirtualDisplay::leaveAtom(const std::string& atom) const {
+    return WithClient(mName, [&](Display* display) { return XInternAtom(display, atom.c_str(), False) != 0; });
+}
+
+bool VirtualDisplay::knowsAtom(const std::string& atom) const {
+    return WithClient(mName, [&](Display* display) { return XInternAtom(display, atom.c_str(), True) != 0; });
 }
 
 // Xvfb can miss a SIGTERM (seen under load: it went on waiting for clients, and the test hung

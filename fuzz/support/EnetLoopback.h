@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #if defined(__clang__)
@@ -56,13 +57,20 @@ NOT_COVERED inline void KeepToOneProcessor() {
 // The program runs with one layout in every run: the undefined-behaviour checks of a call on a
 // polymorphic object keep a small cache keyed by its vtable's address, and with the layout
 // randomized one replay misses that cache where another hits it, an edge or two apart. Called
-// first thing: the program starts itself again once, without the randomization.
+// first thing: the program starts itself again once, without the randomization. Once only: a
+// kernel that clears the setting on exec (a program with privileges, a security module) would
+// otherwise have it start itself for ever.
 NOT_COVERED inline void KeepOneLayout(char** argv) {
+    constexpr const char* kRestarted = "ENET_FUZZ_LAYOUT_KEPT";
+    if (::getenv(kRestarted) != nullptr) {
+        return;
+    }
     const int current = ::personality(0xffffffff);
     if (current == -1 || (current & ADDR_NO_RANDOMIZE) != 0) {
         return;
     }
-    if (::personality(static_cast<unsigned long>(current | ADDR_NO_RANDOMIZE)) != -1) {
+    if (::personality(static_cast<unsigned long>(current | ADDR_NO_RANDOMIZE)) != -1 &&
+        ::setenv(kRestarted, "1", 1) == 0) {
         ::execv("/proc/self/exe", argv);
     }
 }
@@ -120,7 +128,7 @@ NOT_COVERED inline std::vector<std::vector<uint8_t>> TakeDatagrams(int socket, u
             }
             continue;
         }
-        if (ntohs(from.sin_port) == ownPort) {
+        if (ntohs(from.sin_port) == ownPort && from.sin_addr.s_addr == htonl(INADDR_LOOPBACK)) {
             break;
         }
         if (ntohs(from.sin_port) == peerPort && from.sin_addr.s_addr == htonl(INADDR_LOOPBACK)) {
@@ -173,6 +181,41 @@ NOT_COVERED inline bool HearOnlyFrom(int socket, const std::vector<uint16_t>& po
     return true;
 }
 
+// Whether the filter on the socket at filteredPort lets a datagram from the socket allowed in
+// and keeps one from a fresh socket out: a filter that dropped everything would leave the peer
+// with no input at all, and every replay would still pass. Asked once a process, before the
+// peer has read anything; the probes are read here, not by the peer.
+NOT_COVERED inline bool FilterHolds(int filtered, uint16_t filteredPort, int allowed) {
+    static int verdict = -1;
+    if (verdict >= 0) {
+        return verdict == 1;
+    }
+    uint16_t strangerPort = 0;
+    const int stranger = OpenSocket(strangerPort);
+    // The stranger's goes first: on one processor it would arrive first, were it let in.
+    const bool sent = stranger >= 0 && SendTo(stranger, filteredPort, {'s'}) && SendTo(allowed, filteredPort, {'a'});
+    if (stranger >= 0) {
+        ::close(stranger);
+    }
+    bool held = false;
+    for (int i = 0; sent && i < 64; ++i) {
+        uint8_t byte = 0;
+        const ssize_t got = ::recv(filtered, &byte, 1, MSG_DONTWAIT);
+        if (got < 0) {
+            if (!WaitReadable(filtered)) {
+                break;
+            }
+            continue;
+        }
+        if (got == 1 && (byte == 's' || byte == 'a')) {
+            held = byte == 'a';
+            break;
+        }
+    }
+    verdict = held ? 1 : 0;
+    return held;
+}
+
 // The peer serviced once, and everything it queued read and let go.
 inline void Drain(NetKit::EnetPeer& peer) {
     peer.ServiceNow();
@@ -187,7 +230,8 @@ inline void Drain(NetKit::EnetPeer& peer) {
 // and timeouts follow the replay clock.
 extern "C" enet_uint32 enet_time_get(void) { return static_cast<enet_uint32>(EnetLoopback::g_ClockMs); }
 extern "C" void enet_time_set(enet_uint32) {}
-// And a connect's id, which ENet seeds from the wall's seconds.
+// And the seed of a host's connect ids: ENet adds the host's heap address (the same in every
+// run, with one layout) to this, which it would take from the wall's seconds.
 extern "C" enet_uint32 enet_host_random_seed(void) { return 0x6b697421; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {

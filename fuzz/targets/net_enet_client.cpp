@@ -160,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int clientSocket = FindSocket(clientPort);
     Check(clientSocket >= 0, "the client's socket is not found");
     Check(HearOnlyFrom(clientSocket, {server.port}), "the client's socket takes no filter");
+    Check(FilterHolds(clientSocket, clientPort, server.socket), "the client's socket filter does not keep to the server");
     Check(client.Connect("127.0.0.1", server.port, kPassword, sizeof(kPassword) - 1, 3, 500),
           "the client does not connect");
     Drain(client);

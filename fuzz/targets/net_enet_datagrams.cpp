@@ -170,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint16_t> sourcePorts;
     for (const Source& source : sources) sourcePorts.push_back(source.port);
     Check(HearOnlyFrom(serverSocket, sourcePorts), "the server's socket takes no filter");
+    Check(FilterHolds(serverSocket, serverPort, sources[0].socket), "the server's socket filter does not keep to the sources");
 
     size_t at = 0;
     for (size_t records = 0; records < kMaxRecords && at + 4 <= size; ++records) {

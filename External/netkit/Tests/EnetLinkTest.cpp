@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,58 @@ namespace {
 
 // Generous: each wait ends as soon as what it waits for has happened.
 constexpr uint64_t kBudgetMs = 20000;
+
+// Whether an ENet datagram (no checksum, not compressed) holds a reliable send of exactly the
+// frame. Commands are walked as ENet reads them: a fixed size per command, then the data of sends.
+bool CarriesReliableFrame(const uint8_t* datagram, size_t length, const std::vector<uint8_t>& frame) {
+    if (length < sizeof(enet_uint16)) {
+        return false;
+    }
+    enet_uint16 peerID;
+    std::memcpy(&peerID, datagram, sizeof(peerID));
+    const enet_uint16 flags = ENET_NET_TO_HOST_16(peerID) & ENET_PROTOCOL_HEADER_FLAG_MASK;
+    if ((flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) {
+        return false;
+    }
+    size_t at = (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader) : sizeof(enet_uint16);
+    while (at + sizeof(ENetProtocolCommandHeader) <= length) {
+        ENetProtocol command;
+        const enet_uint8 kind = datagram[at] & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t size = enet_protocol_command_size(kind);
+        if (size == 0 || at + size > length) {
+            return false;
+        }
+        std::memcpy(&command, datagram + at, size);
+        at += size;
+        size_t data = 0;
+        switch (kind) {
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+            data = ENET_NET_TO_HOST_16(command.sendReliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+            data = ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+            data = ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+            data = ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
+            break;
+        default:
+            break;
+        }
+        if (at + data > length) {
+            return false;
+        }
+        if (kind == ENET_PROTOCOL_COMMAND_SEND_RELIABLE && data == frame.size() &&
+            std::equal(frame.begin(), frame.end(), datagram + at)) {
+            return true;
+        }
+        at += data;
+    }
+    return false;
+}
 
 // A bare ENet host on loopback, with ENet's own default limits.
 class RawHost {
@@ -123,18 +176,31 @@ public:
         ENetAddress bound;
         return enet_socket_get_address(m_Host->socket, &bound) == 0 ? bound.port : 0;
     }
-    // Reads what has arrived and throws it away, as a lossy path would.
-    size_t LoseWhatArrives() {
+    // Reads datagrams and throws them away, as a lossy path would, up to and with the first that
+    // carries the frame as a reliable send; how many went, or 0 when it never came.
+    size_t LoseUntilReliableFrame(const std::vector<uint8_t>& frame) {
         ENetAddress from;
         uint8_t datagram[ENET_PROTOCOL_MAXIMUM_MTU];
         ENetBuffer buffer;
         buffer.data = datagram;
         buffer.dataLength = sizeof(datagram);
         size_t lost = 0;
-        while (enet_socket_receive(m_Host->socket, &from, &buffer, 1) > 0) {
+        const uint64_t until = NetKit::GetTime() + kBudgetMs;
+        while (NetKit::GetTime() < until) {
+            enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
+            if (enet_socket_wait(m_Host->socket, &wait, 5) != 0 || (wait & ENET_SOCKET_WAIT_RECEIVE) == 0) {
+                continue;
+            }
+            const int length = enet_socket_receive(m_Host->socket, &from, &buffer, 1);
+            if (length <= 0) {
+                continue;
+            }
             ++lost;
+            if (CarriesReliableFrame(datagram, static_cast<size_t>(length), frame)) {
+                return lost;
+            }
         }
-        return lost;
+        return 0;
     }
     // A connect whose acknowledgements each wait `delayMs`: the server measures that round trip.
     ENetPeer* ConnectSlowly(uint16_t port, unsigned delayMs) {
@@ -752,18 +818,17 @@ TEST(EnetLinkTest, ARefusalLostOnceReachesItsPlayerThroughABurstOfConnects) {
     ENetPeer* link = refused.ConnectSlowly(PortOf(*server), 200);
     ASSERT_NE(link, nullptr);
     refused.SendHello(link);
-    const uint64_t until = NetKit::GetTime() + kBudgetMs;
-    size_t lost = 0;
-    while (lost == 0 && NetKit::GetTime() < until) {
-        lost = refused.LoseWhatArrives();
-        NetKit::Sleep(1);
-    }
+    // The refusal's datagram is the one lost, with whatever came before it (acknowledgements).
+    const std::vector<uint8_t> refusal = {FrameRefuse, NoFreeIncomingConnections};
+    const size_t lost = refused.LoseUntilReliableFrame(refusal);
     ASSERT_EQ(1u, server->GetClosingCount());
     ASSERT_GE(lost, 1u);
-    // Connects from ever new hosts, each wanting a place, until the refusal comes again.
+    // Connects from ever new hosts, each wanting a place, more than there are places and on
+    // until the refusal comes again: a copy that comes early waits in the socket meanwhile.
+    const uint64_t until = NetKit::GetTime() + kBudgetMs;
     std::vector<std::unique_ptr<RawHost>> burst;
     const size_t places = server->GetSlotCount();
-    while (!refused.HasArrived() && burst.size() < 400 && NetKit::GetTime() < until) {
+    while ((burst.size() <= places || !refused.HasArrived()) && burst.size() < 400 && NetKit::GetTime() < until) {
         const size_t i = burst.size();
         burst.push_back(std::make_unique<RawHost>(
             ("127.0." + std::to_string(6 + i / 250) + "." + std::to_string(i % 250 + 1)).c_str()));
@@ -774,7 +839,7 @@ TEST(EnetLinkTest, ARefusalLostOnceReachesItsPlayerThroughABurstOfConnects) {
     EXPECT_GE(server->GetDroppedHandshakeCount(), 1u);
     std::vector<uint8_t> heard;
     ASSERT_TRUE(refused.WaitFor(ENET_EVENT_TYPE_RECEIVE, link, nullptr, &heard));
-    EXPECT_EQ((std::vector<uint8_t>{FrameRefuse, NoFreeIncomingConnections}), heard);
+    EXPECT_EQ(refusal, heard);
 }
 
 // Hosts that each hold many closing links and never acknowledge their refusals keep only a

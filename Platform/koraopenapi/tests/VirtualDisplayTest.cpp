@@ -1,14 +1,18 @@
+#include "TestSupport/CapturedOutput.h"
 #include "TestSupport/TempDir.h"
 #include "TestSupport/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
-// After gtest: Xlib's macros (None, Bool, ...) would break its headers.
-#include <X11/Xlib.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -19,16 +23,28 @@ public:
         // A write into a closed pipe fails and is seen, rather than ending the script.
         const std::string program = mFolder.write("Xvfb", "#!/bin/bash\ntrap '' PIPE\n" + script);
         ::chmod(program.c_str(), 0755);
-        const char* path = std::getenv("PATH");
-        mPath = path != nullptr ? path : "";
-        ::setenv("PATH", (mFolder.path() + ":" + mPath).c_str(), 1);
+        // On a folder mounted noexec the search skips the stand-in and runs the real Xvfb.
+        if (::access(program.c_str(), X_OK) != 0) {
+            ADD_FAILURE() << "the stand-in Xvfb cannot run from " << mFolder.path()
+                          << " (mounted noexec?): set TMPDIR to a folder that runs programs";
+        }
+        if (const char* path = std::getenv("PATH")) {
+            mPath = path;
+        }
+        ::setenv("PATH", (mFolder.path() + (mPath ? ":" + *mPath : "")).c_str(), 1);
     }
-    ~FakeServerOnPath() { ::setenv("PATH", mPath.c_str(), 1); }
+    ~FakeServerOnPath() {
+        if (mPath) {
+            ::setenv("PATH", mPath->c_str(), 1);
+        } else {
+            ::unsetenv("PATH");
+        }
+    }
     const TestSupport::TempDir& folder() const { return mFolder; }
 
 private:
     TestSupport::TempDir mFolder;
-    std::string mPath;
+    std::optional<std::string> mPath;
 };
 
 std::string RealServer() {
@@ -42,9 +58,24 @@ std::string RealServer() {
 }
 
 // What a server that lost the race shows: it names a display another process serves, and
-// stays alive until stopped. "$2" is the -displayfd.
-std::string ClaimingScript(const std::string& display) {
-    return "printf '%s\\n' " + display.substr(1) + " >&\"$2\"\nexec sleep 60\n";
+// stays alive until stopped (deaf to SIGTERM, until it is killed). "$2" is the -displayfd.
+std::string ClaimingScript(const std::string& display, bool deafToTerm = false) {
+    return "printf '%s\\n' " + display.substr(1) + " >&\"$2\"\n" + (deafToTerm ? "trap '' TERM\n" : "") +
+           "exec sleep 60\n";
+}
+
+// Waits for one of the files a stand-in leaves; empty if neither came (the bound only keeps a
+// broken stand-in from hanging the test).
+std::string FirstOf(const TestSupport::TempDir& folder, const std::string& one, const std::string& other) {
+    for (int tries = 0; tries < 3000; ++tries) {
+        for (const std::string& name : {one, other}) {
+            if (std::ifstream(folder.file(name)).good()) {
+                return name;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "";
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -62,9 +93,10 @@ TEST(VirtualDisplay, ADisplayAnotherServerServesIsNotTaken) {
     const std::string real = RealServer();
     ASSERT_FALSE(real.empty());
 
-    // The first start loses the race to the foreign server; the next one is a real Xvfb.
+    // The first start loses the race to the foreign server and ignores the stop's SIGTERM; the
+    // next one is a real Xvfb.
     FakeServerOnPath fake("if [ ! -e \"$(dirname \"$0\")/lost\" ]; then\n: > \"$(dirname \"$0\")/lost\"\n" +
-                          ClaimingScript(foreign.name()) + "fi\nexec " + real + " \"$@\"\n");
+                          ClaimingScript(foreign.name(), true) + "fi\nexec " + real + " \"$@\"\n");
     const TestSupport::VirtualDisplay ours;
     EXPECT_FALSE(ours.name().empty()) << ours.error();
     EXPECT_NE(ours.name(), foreign.name());
@@ -82,12 +114,14 @@ TEST(VirtualDisplay, TheNumberIsReadUpToItsNewline) {
     ASSERT_FALSE(foreign.name().empty()) << foreign.error();
     const std::string real = RealServer();
     ASSERT_FALSE(real.empty());
-    // The first start, deaf to SIGTERM until it is done, tells whether its newline went through.
+    // The first start writes from a process of its own, which the stop does not end, and says
+    // whether its newline went through.
     FakeServerOnPath fake("here=\"$(dirname \"$0\")\"\nif [ ! -e \"$here/started\" ]; then\n: > \"$here/started\"\n"
-                          "trap '' TERM\nprintf '%s' " + foreign.name().substr(1) + " >&\"$2\"\nsleep 0.3\n"
-                          "printf '\\n' >&\"$2\" && : > \"$here/whole\"\nexit 0\nfi\nexec " + real + " \"$@\"\n");
+                          "( printf '%s' " + foreign.name().substr(1) + " >&\"$2\"\nsleep 0.3\n"
+                          "if printf '\\n' >&\"$2\"; then : > \"$here/whole\"; else : > \"$here/broken\"; fi ) &\n"
+                          "exec sleep 60\nfi\nexec " + real + " \"$@\"\n");
     const TestSupport::VirtualDisplay ours;
-    EXPECT_TRUE(std::ifstream(fake.folder().file("whole")).good()) << "the pipe was closed before the newline";
+    EXPECT_EQ(FirstOf(fake.folder(), "whole", "broken"), "whole") << "the pipe was closed before the newline";
     EXPECT_NE(ours.error().find(foreign.name() + " is not ours"), std::string::npos) << ours.error();
     EXPECT_FALSE(ours.name().empty()) << ours.error();
 }
@@ -121,13 +155,34 @@ TEST(VirtualDisplay, TheServerKeepsItsStateWhenItsLastClientLeaves) {
     ASSERT_TRUE(TestSupport::VirtualDisplay::installed()) << "Xvfb is not installed";
     const TestSupport::VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << display.error();
-    Display* first = XOpenDisplay(display.name().c_str());
-    ASSERT_NE(first, nullptr);
-    XInternAtom(first, "VIRTUAL_DISPLAY_KEPT", False);
-    XCloseDisplay(first);
-    // The next client is the only one: a reset, if any, has come before its request is read.
-    Display* next = XOpenDisplay(display.name().c_str());
-    ASSERT_NE(next, nullptr) << display.servedBy();
-    EXPECT_NE(XInternAtom(next, "VIRTUAL_DISPLAY_KEPT", True), static_cast<Atom>(0L));
-    XCloseDisplay(next);
+    // Each client is the only one. A server may take the next client before it has handled the
+    // last one's leaving, so one round could miss a reset: several cannot all miss it.
+    for (int round = 0; round < 8; ++round) {
+        const std::string atom = "VIRTUAL_DISPLAY_KEPT_" + std::to_string(round);
+        ASSERT_TRUE(display.leaveAtom(atom)) << display.servedBy();
+        EXPECT_TRUE(display.knowsAtom(atom)) << "round " << round << ": " << display.servedBy();
+    }
+    EXPECT_TRUE(display.knowsAtom("VIRTUAL_DISPLAY_KEPT_0")) << display.servedBy();
+}
+
+// A signal blocked where the display is made is not blocked in its server, which would miss the
+// stop's SIGTERM and be killed only after waiting for it.
+TEST(VirtualDisplay, ASignalBlockedInTheTestIsNotBlockedInItsServer) {
+    ASSERT_TRUE(TestSupport::VirtualDisplay::installed()) << "Xvfb is not installed";
+    sigset_t term;
+    sigset_t was;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &term, &was), 0);
+    std::string said;
+    {
+        TestSupport::CapturedOutput errors(2);
+        {
+            const TestSupport::VirtualDisplay display;
+            EXPECT_FALSE(display.name().empty()) << display.error();
+        }
+        said = errors.text();
+    }
+    ::pthread_sigmask(SIG_SETMASK, &was, nullptr);
+    EXPECT_EQ(said.find("outlived SIGTERM"), std::string::npos) << said;
 }

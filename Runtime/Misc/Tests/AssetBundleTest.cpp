@@ -12,6 +12,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Serialize/Tests/TypeTreeWriter.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Threads/Thread.h"
@@ -23,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -130,14 +133,61 @@ TEST_F(BundleFixture, StoredDataOfVersion1ReadsAsEntriesWithoutPreloadSlices) {
     EXPECT_FALSE(bundle.Contains("stale"));
 }
 
+// A stored object whose read waits until the test lets it go: a loading thread caught inside
+// a read, holding the persistent manager's read lock.
+class ReadHoldingAsset : public Object {
+public:
+    ReadHoldingAsset(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
+    static int GetClassIDStatic() { return 2291; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    void VirtualRedirectTransfer(StreamWriteTransfer& transfer) override { Transfer(transfer); }
+    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override { Transfer(transfer); }
+    void VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) override { Transfer(transfer); }
+    void VirtualRedirectTransfer(SafeBinaryRead& transfer) override { transfer.TransferRoot(*this); }
+    void VirtualRedirectTransfer(StreamReadTransfer& transfer) override {
+        reading.store(true);
+        while (!released.load()) std::this_thread::yield();
+        Transfer(transfer);
+    }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(number, "number");
+    }
+    int32_t number = 0;
+    static std::atomic<bool> reading;
+    static std::atomic<bool> released;
+};
+
+std::atomic<bool> ReadHoldingAsset::reading{false};
+std::atomic<bool> ReadHoldingAsset::released{true};
+
+void RegisterReadHoldingAsset() {
+    Object::RegisterClass(ReadHoldingAsset::GetClassIDStatic(), 0, "ReadHoldingAsset", sizeof(ReadHoldingAsset),
+                          ProduceObject<ReadHoldingAsset>, false);
+}
+
+// The manager with the count of threads waiting for its read lock in view.
+class WatchedManager : public PathNamePersistentManager {
+public:
+    using PathNamePersistentManager::PathNamePersistentManager;
+    using PathNamePersistentManager::ReadLockWaiters;
+};
+
 // Bundles registered with a real persistent manager; the bundle files are made with the
 // tools' writer.
 class StoredBundleTest : public testing::Test {
 protected:
     void SetUp() override {
         StartObjectModel();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            Object::AddClassRegistration(ReadHoldingAsset::GetClassIDStatic(), RegisterReadHoldingAsset, nullptr,
+                                         nullptr);
+            Object::RunClassRegistration();
+        }
         m_Saved = AssetBundleLoader::GetServices();
-        m_Manager.reset(new PathNamePersistentManager(0, 2));
+        m_Manager.reset(new WatchedManager(0, 2));
         PersistentBundleServices::Install();
     }
     void TearDown() override {
@@ -171,7 +221,7 @@ protected:
     }
 
     AssetBundleLoaderServices m_Saved;
-    std::unique_ptr<PathNamePersistentManager> m_Manager;
+    std::unique_ptr<WatchedManager> m_Manager;
 };
 
 TEST_F(StoredBundleTest, TheStoredFormKeepsContainerPreloadTableAndMainAsset) {
@@ -270,6 +320,72 @@ TEST_F(StoredBundleTest, UnloadingWithObjectsDestroysThemAndWithoutKeepsThem) {
             DestroyObjectWithChecks(left);
         }
     }
+}
+
+// A bundle's game object whose component was never loaded, deleted with the bundle's objects
+// while a loading thread is inside another file's read: the component is not loaded to be
+// deleted, so the unload waits for no read lock while it holds the object map's (the loading
+// thread takes the object map's inside the read lock).
+TEST_F(StoredBundleTest, UnloadingObjectsWhileABatchReadsLoadsNoComponentUnderTheObjectMap) {
+    AssetBundle* bundle = Extract(Container("CustomAssetBundle-Held", false));
+    ASSERT_NE(nullptr, bundle);
+    const InstanceID prefabID = bundle->GetMainAsset().asset.GetInstanceID();
+    GameObject* prefab = dynamic_cast<GameObject*>(m_Manager->LoadObject(prefabID));
+    ASSERT_NE(nullptr, prefab);
+    ASSERT_EQ(1u, prefab->GetComponentContainer().size());
+    // Its component left unloaded behind it, as one not read yet; the file still holds it.
+    const InstanceID transformID = prefab->GetComponentContainer()[0].second.GetInstanceID();
+    Object* transform = Object::LookupObjectById(transformID);
+    prefab->GetComponentContainer()[0].second.SetInstanceID(transformID);
+    Object::DeleteObjectLocked(transform);
+    ASSERT_TRUE(m_Manager->IsLoadableInstanceID(transformID));
+
+    TestSupport::TempDir folder;
+    ReadHoldingAsset* holding = CreateObjectAtRuntime<ReadHoldingAsset>();
+    SerializedFileWriter writer(9, false);
+    writer.AddObject(1, *holding, 0, true);
+    DeleteObjectNow(holding);
+    const std::vector<uint8_t> bytes = writer.Write();
+    const std::string heldPath = folder.write("held.assets", std::string(bytes.begin(), bytes.end()));
+    ReadHoldingAsset::released.store(false);
+    ReadHoldingAsset::reading.store(false);
+    std::atomic<bool> batchDone{false};
+    std::thread loading([&] {
+        m_Manager->LoadFileObjectsInBackground(heldPath, nullptr, nullptr, -1, false, nullptr);
+        batchDone.store(true);
+    });
+    while (!ReadHoldingAsset::reading.load() && !batchDone.load()) std::this_thread::yield();
+    if (!ReadHoldingAsset::reading.load()) {
+        loading.join();
+        FAIL() << "the batch read nothing";
+    }
+    // Lets the read go once the objects are deleted, or once this thread is seen waiting.
+    std::atomic<bool> deleted{false};
+    std::atomic<bool> waited{false};
+    std::thread watcher([&] {
+        while (!deleted.load()) {
+            if (m_Manager->ReadLockWaiters() > 0) {
+                waited.store(true);
+                break;
+            }
+            std::this_thread::yield();
+        }
+        ReadHoldingAsset::released.store(true);
+    });
+    DeleteGameObjectAndComponentsLocked(*prefab);
+    deleted.store(true);
+    watcher.join();
+    loading.join();
+    EXPECT_FALSE(waited.load());
+    EXPECT_EQ(nullptr, Object::LookupObjectById(prefabID));
+    EXPECT_EQ(nullptr, Object::LookupObjectById(transformID));
+
+    m_Manager->IntegrateAllLoadedObjects();
+    const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(heldPath, 1);
+    EXPECT_NE(nullptr, Object::LookupObjectById(held));
+    DeleteObjectNow(Object::LookupObjectById(held));
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_FALSE(m_Manager->IsFileLoaded("CustomAssetBundle-Held"));
 }
 
 }  // namespace

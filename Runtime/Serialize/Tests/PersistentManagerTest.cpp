@@ -1,5 +1,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/Tests/ManagerTestSupport.h"
+#include "Runtime/Misc/NotificationManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Tests/StoredObjects.h"
@@ -206,6 +209,46 @@ TEST_F(PersistentManagerTest, ReloadingReadsTheStoredContentsBackIntoTheObject) 
                                         "Trying to reload asset but can't find object on disk",
                                         "Trying to reload asset but can't find object on disk"}),
               reports.messages());
+}
+
+void CountDestroyedComponent(Object*, void* calls, InstanceID) { ++*static_cast<int*>(calls); }
+
+// The reload reads into a throwaway copy under the live object's id: the copy's end is not
+// the live component's, whose observers hear nothing until it really goes.
+TEST_F(PersistentManagerTest, ReloadingAComponentTellsItsObserversNothing) {
+    ScopedGlobalManager<NotificationManager> notifications(kNotificationManager);
+    const int kMeshFilterClassID = 33;
+    Object* stored = Object::CreateByClassID(kMeshFilterClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    SerializedFileWriter writer(9, false);
+    writer.AddObject(1, *stored, 0, true);
+    DeleteObjectNow(stored);
+    const std::string path = WriteFile("component.assets", writer);
+    const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+    Object* live = m_Manager->LoadObject(id);
+    ASSERT_NE(nullptr, live);
+    int calls = 0;
+    notifications->AddObserver(kDestroyedComponentNotification, CountDestroyedComponent, &calls, live);
+
+    EXPECT_TRUE(m_Manager->ReloadFromDisk(live));
+    EXPECT_EQ(0, calls);
+    EXPECT_EQ(live, Object::LookupObjectById(id));
+    DeleteObjectNow(live);
+    EXPECT_EQ(1, calls);
+}
+
+// A script component's read would make a managed instance and run the game's constructor for
+// a copy thrown away: it is refused with a line, the component left as it is.
+TEST_F(PersistentManagerTest, AScriptComponentIsNotReloaded) {
+    const std::string path = WriteAssetFile("script.assets", 1);
+    const int kScriptComponentClassID = 114;
+    Object* script = Object::CreateByClassID(kScriptComponentClassID, m_Manager->GetInstanceIDFromPathAndPathID(path, 1),
+                                             kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(nullptr, script);
+    ReportRecorder reports;
+    EXPECT_FALSE(m_Manager->ReloadFromDisk(script));
+    EXPECT_EQ(std::vector<std::string>{"Trying to reload a script component from disk; script components are not reloaded"},
+              reports.messages());
+    DeleteObjectNow(script);
 }
 
 // A stored bundle's file on disk is its bundle's until the bundle unloads it: closing it here

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -57,6 +58,15 @@ public:
         if (resolved != nullptr) resolvedNumber.store(resolved->number);
         StoredAsset::WakeAfterLoadThreaded();
     }
+    // With blockMainWake the main thread's wake (a texture's upload) waits too.
+    void WakeAfterLoad(int mode) override {
+        if (blockMainWake.load()) {
+            waking.store(true);
+            while (!released.load()) std::this_thread::yield();
+        }
+        StoredAsset::WakeAfterLoad(mode);
+    }
+    static std::atomic<bool> blockMainWake;
     static std::atomic<bool> waking;
     static std::atomic<bool> released;
     static std::atomic<int> made;
@@ -64,30 +74,62 @@ public:
     static std::atomic<int> resolvedNumber;
 };
 
+std::atomic<bool> WakeBlockingAsset::blockMainWake{false};
 std::atomic<bool> WakeBlockingAsset::waking{false};
 std::atomic<bool> WakeBlockingAsset::released{true};
 std::atomic<int> WakeBlockingAsset::made{0};
 std::atomic<InstanceID> WakeBlockingAsset::resolve{0};
 std::atomic<int> WakeBlockingAsset::resolvedNumber{0};
 
-// A stored asset that counts how many of it were read, and how many of those while another
-// thread waited for the manager's read lock (waiters).
+// A stored asset that counts how many of it other threads read, how many of those they began
+// while the waiter thread was loading one (from before its load first tried for the read lock,
+// waiting set, until its own object's read began under that lock), and how many of those while
+// it was counted a waiter of the read lock.
 class CountedAsset : public StoredAsset {
 public:
     CountedAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {
+        // One lock for the flag and the count: an object is counted in the load it began in.
+        std::lock_guard<std::mutex> lock(counting);
+        if (std::this_thread::get_id() == waiter) {
+            waiting = false;
+            return;
+        }
         made.fetch_add(1);
-        if (waiters && waiters() > 0) madeWhileWaited.fetch_add(1);
+        if (!waiting) return;
+        ++madeWhileLoading;
+        if (waiters && waiters() > 0) ++madeWhileWaited;
     }
     static int GetClassIDStatic() { return 215; }
     int GetClassID() const override { return GetClassIDStatic(); }
+    static void SetWaiting(bool value) {
+        std::lock_guard<std::mutex> lock(counting);
+        waiting = value;
+    }
+    static int MadeWhileWaited() {
+        std::lock_guard<std::mutex> lock(counting);
+        return madeWhileWaited;
+    }
+    static int MadeWhileLoading() {
+        std::lock_guard<std::mutex> lock(counting);
+        return madeWhileLoading;
+    }
     static std::atomic<int> made;
-    static std::atomic<int> madeWhileWaited;
+    static std::mutex counting;
+    static int madeWhileWaited;
+    static int madeWhileLoading;
+    static bool waiting;
     static std::function<int()> waiters;
+    // Set before the other threads start.
+    static std::thread::id waiter;
 };
 
 std::atomic<int> CountedAsset::made{0};
-std::atomic<int> CountedAsset::madeWhileWaited{0};
+std::mutex CountedAsset::counting;
+int CountedAsset::madeWhileWaited = 0;
+int CountedAsset::madeWhileLoading = 0;
+bool CountedAsset::waiting = false;
 std::function<int()> CountedAsset::waiters;
+std::thread::id CountedAsset::waiter;
 
 void RegisterCountedAsset() {
     Object::RegisterClass(CountedAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(), "CountedAsset",
@@ -157,6 +199,37 @@ public:
 std::atomic<InstanceID> MidReadResolvingAsset::resolveMidRead[MidReadResolvingAsset::kSlots];
 std::atomic<bool> MidReadResolvingAsset::resolveLinkAfter{false};
 std::atomic<int> MidReadResolvingAsset::wakes{0};
+
+// A stored asset whose wake, once armed with a path, unloads that file with every loaded
+// object of it, itself included, as a script woken first unloads its own bundle.
+class FileUnloadingAsset : public StoredAsset {
+public:
+    FileUnloadingAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {}
+    static int GetClassIDStatic() { return 218; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    void WakeAfterLoad(int mode) override {
+        StoredAsset::WakeAfterLoad(mode);
+        const std::string path = unloadPath;
+        unloadPath.clear();
+        if (path.empty()) {
+            return;
+        }
+        PersistentManager& manager = *GetPersistentManager();
+        std::set<InstanceID> ids;
+        manager.GetLoadedInstanceIDsAtPath(path, ids);
+        // Deletes this object too: nothing of it is touched after.
+        for (InstanceID id : ids) DeleteObjectNow(Object::LookupObjectById(id));
+        manager.UnloadStream(path);
+    }
+    static std::string unloadPath;
+};
+
+std::string FileUnloadingAsset::unloadPath;
+
+void RegisterFileUnloadingAsset() {
+    Object::RegisterClass(FileUnloadingAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(),
+                          "FileUnloadingAsset", sizeof(FileUnloadingAsset), ProduceObject<FileUnloadingAsset>, false);
+}
 
 void RegisterGatedWakeAsset() {
     Object::RegisterClass(GatedWakeAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(), "GatedWakeAsset",
@@ -233,6 +306,8 @@ protected:
             Object::AddClassRegistration(GatedWakeAsset::GetClassIDStatic(), RegisterGatedWakeAsset, nullptr, nullptr);
             Object::AddClassRegistration(MidReadResolvingAsset::GetClassIDStatic(), RegisterMidReadResolvingAsset,
                                          nullptr, nullptr);
+            Object::AddClassRegistration(FileUnloadingAsset::GetClassIDStatic(), RegisterFileUnloadingAsset, nullptr,
+                                         nullptr);
             Object::RunClassRegistration();
         }
         BlockingAsset::released.store(true);
@@ -241,7 +316,9 @@ protected:
         WakeBlockingAsset::waking.store(false);
         WakeBlockingAsset::resolve.store(0);
         WakeBlockingAsset::made.store(0);
+        WakeBlockingAsset::blockMainWake.store(false);
         StoredAsset::resolveLinkOnWake = false;
+        FileUnloadingAsset::unloadPath.clear();
         for (int gate = 0; gate < GatedWakeAsset::kGates; ++gate) {
             GatedWakeAsset::waking[gate].store(false);
             GatedWakeAsset::open[gate].store(true);
@@ -689,6 +766,179 @@ TEST_F(ThreadedLoadingTest, TableOnlyCallsDoNotWaitForAnObjectBeingRead) {
     }
 }
 
+// A main-thread load's wake (a texture's upload) runs with the tables lock let go: another
+// thread's table-only calls return while it runs.
+TEST_F(ThreadedLoadingTest, TableOnlyCallsDoNotWaitForAMainThreadWake) {
+    const InstanceID known = IDs(1)[0];
+    SerializedFileWriter writer(9, false);
+    WakeBlockingAsset* blocking = CreateObjectAtRuntime<WakeBlockingAsset>();
+    writer.AddObject(1, *blocking, 0, true);
+    DeleteObjectNow(blocking);
+    const std::string path = m_Folder.write("held-wake", BytesAsString(writer.Write()));
+    const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+
+    WakeBlockingAsset::blockMainWake.store(true);
+    WakeBlockingAsset::released.store(false);
+    std::atomic<bool> callsDone{false};
+    std::atomic<bool> callerWaited{false};
+    std::string pathName;
+    InstanceID fresh = 0;
+    std::thread caller([&] {
+        while (!WakeBlockingAsset::waking.load()) std::this_thread::yield();
+        pathName = m_Manager->GetPathName(known);
+        fresh = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, 3);
+        callsDone.store(true);
+    });
+    // Lets the wake go once the calls are done, or once the caller is seen waiting for a lock
+    // (from the wake on: the load itself counts as a waiter while it takes the read lock).
+    std::thread watcher([&] {
+        while (!WakeBlockingAsset::waking.load()) std::this_thread::yield();
+        while (!callsDone.load()) {
+            if (m_Manager->TablesLockWaiters() > 0 || m_Manager->ReadLockWaiters() > 0) {
+                callerWaited.store(true);
+                break;
+            }
+            std::this_thread::yield();
+        }
+        WakeBlockingAsset::released.store(true);
+    });
+    Object* loaded = m_Manager->LoadObject(held);
+    caller.join();
+    watcher.join();
+    EXPECT_FALSE(callerWaited.load());
+    EXPECT_EQ(m_Path, pathName);
+    EXPECT_NE(0, fresh);
+    ASSERT_NE(nullptr, loaded);
+    DeleteObjectNow(loaded);
+}
+
+// A destructor run under the object map's lock destroys by id what it made (a text mesh its
+// mesh, gone already or not): no lock of the manager is taken, whose holders may be waiting
+// for the object map.
+TEST_F(ThreadedLoadingTest, DestroyingARuntimeObjectByIDTakesNoLockOfTheManager) {
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "live");
+        ChurnObject* owned = CreateObjectAtRuntime<ChurnObject>();
+        const InstanceID id = owned->GetInstanceID();
+        ASSERT_LT(id, 0);
+        if (gone) DeleteObjectNow(owned);
+        std::atomic<bool> held{false};
+        std::atomic<bool> done{false};
+        std::atomic<bool> waited{false};
+        std::thread holder([&] {
+            m_Manager->LockTables();
+            held.store(true);
+            while (!done.load()) {
+                if (m_Manager->TablesLockWaiters() > 0) {
+                    waited.store(true);
+                    break;
+                }
+                std::this_thread::yield();
+            }
+            m_Manager->UnlockTables();
+        });
+        while (!held.load()) std::this_thread::yield();
+        LockObjectMap();
+        DestroyObjectFromInstanceID(id);
+        UnlockObjectMap();
+        done.store(true);
+        holder.join();
+        EXPECT_FALSE(waited.load());
+        EXPECT_EQ(nullptr, Object::LookupObjectById(id));
+    }
+}
+
+// An object destroyed by id while another thread's LoadObject reads it (it is in the map
+// from its creation) is destroyed once the read is done, never under it.
+TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
+    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+    SerializedFileWriter writer(9, false);
+    writer.AddObject(1, *blocking, 0, true);
+    DeleteObjectNow(blocking);
+    const std::string path = m_Folder.write("held-destroyed", BytesAsString(writer.Write()));
+    const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+
+    BlockingAsset::released.store(false);
+    BlockingAsset::reading.store(false);
+    std::thread reader([&] { m_Manager->LoadObject(held); });
+    while (!BlockingAsset::reading.load()) std::this_thread::yield();
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> destroyWaited{false};
+    std::thread watcher([&] {
+        while (!destroyed.load()) {
+            if (m_Manager->ReadLockWaiters() > 0) {
+                destroyWaited.store(true);
+                break;
+            }
+            std::this_thread::yield();
+        }
+        BlockingAsset::released.store(true);
+    });
+    DestroyObjectFromInstanceID(held);
+    destroyed.store(true);
+    watcher.join();
+    reader.join();
+    EXPECT_TRUE(destroyWaited.load());
+    EXPECT_EQ(nullptr, Object::LookupObjectById(held));
+    EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(held));
+}
+
+// An object's wake that unloads its own file with its objects (a script woken first unloads
+// its bundle) on each path that wakes: the per-frame integration and the whole queue go on
+// with the rest of that file ended, none woken; the load that woke it returns nothing.
+TEST_F(ThreadedLoadingTest, AWakeThatUnloadsItsOwnFileEndsTheRestOfThatFileUnwoken) {
+    const int kObjects = 4;
+    SerializedFileWriter writer(9, false);
+    FileUnloadingAsset* first = CreateObjectAtRuntime<FileUnloadingAsset>();
+    writer.AddObject(1, *first, 0, true);
+    DeleteObjectNow(first);
+    for (int pathID = 2; pathID <= kObjects; ++pathID) {
+        StoredAsset* rest = MakeStoredAsset(pathID, "rest");
+        writer.AddObject(pathID, *rest, 0, pathID == 2);
+        DeleteObjectNow(rest);
+    }
+    std::vector<uint8_t> bytes = writer.Write();
+    for (const char* way : {"frame integration", "whole queue", "load"}) {
+        SCOPED_TRACE(way);
+        // A name of its own: the ids follow the path ids, and the unloading object wakes first.
+        const std::string stream = std::string("CAB-waking-") + way;
+        uint8_t* blocks[] = {bytes.data()};
+        ASSERT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
+        std::vector<InstanceID> ids;
+        for (int pathID = 1; pathID <= kObjects; ++pathID) {
+            ids.push_back(m_Manager->GetInstanceIDFromPathAndPathID(stream, pathID));
+        }
+        Object* loaded = nullptr;
+        if (std::string(way) == "load") {
+            ASSERT_NE(nullptr, m_Manager->LoadObject(ids[1]));
+            StoredEvents().clear();
+            FileUnloadingAsset::unloadPath = stream;
+            loaded = m_Manager->LoadObject(ids[0]);
+        } else {
+            OnLoadingThread([&] { m_Manager->LoadFileObjectsInBackground(stream, nullptr, nullptr, -1, false, nullptr); });
+            StoredEvents().clear();
+            FileUnloadingAsset::unloadPath = stream;
+            if (std::string(way) == "whole queue") {
+                m_Manager->IntegrateAllLoadedObjects();
+            } else {
+                std::thread allowing([&] { m_Manager->WaitForThreadedIntegration(); });
+                while (!m_Manager->IsIntegrationAllowed()) std::this_thread::yield();
+                m_Manager->IntegrateLoadedObjects(10.0f);
+                allowing.join();
+            }
+        }
+        EXPECT_EQ(nullptr, loaded);
+        EXPECT_FALSE(m_Manager->HasPendingIntegration());
+        EXPECT_FALSE(m_Manager->IsFileLoaded(stream));
+        for (InstanceID id : ids) EXPECT_EQ(nullptr, Object::LookupObjectById(id)) << id;
+        const auto wakes = std::count_if(StoredEvents().begin(), StoredEvents().end(),
+                                         [](const std::string& event) { return event.rfind("wake ", 0) == 0; });
+        EXPECT_EQ(1, wakes);
+        EXPECT_EQ(1, std::count(StoredEvents().begin(), StoredEvents().end(),
+                                "wake " + std::to_string(ids[0]) + " mode " + (std::string(way) == "load" ? "1" : "3")));
+    }
+}
+
 // The one lock order: a thread holding the tables lock alone that goes on to take the read
 // lock (here by opening a file) is reported; another thread's read could be waiting for the
 // tables lock it holds.
@@ -794,23 +1044,29 @@ TEST_F(ThreadedLoadingTest, AnObjectBeingWokenIsWaitedForAndReadOnceOnEveryThrea
 }
 
 // A main-thread load during a background read of thousands of objects waits for a few of
-// them at most: the batch gives way to a waiting thread before its next object. Counted are
-// the objects the batch read while the main thread waited for the lock.
+// them at most: the batch gives way to a waiting thread before its next object. Judged are the
+// objects the batch began while the load was counted a waiter of the read lock; those begun
+// from the call on are told too, but how many fall before the load counts itself is up to the
+// scheduler of a loaded machine (a thread woken from a lock may wait for a processor).
 TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundRead) {
     const int kBatch = 4000;
     const int kLoads = 30;
     SerializedFileWriter big(9, false);
     CountedAsset* counted = CreateObjectAtRuntime<CountedAsset>();
     for (int pathID = 1; pathID <= kBatch; ++pathID) big.AddObject(pathID, *counted, 0, pathID == 1);
-    DeleteObjectNow(counted);
     const std::string bigPath = m_Folder.write("big.assets", BytesAsString(big.Write()));
-    const std::string smallPath = m_Folder.write("small.assets", BytesAsString(WriteAssets(9, false, kLoads)));
+    SerializedFileWriter smallWriter(9, false);
+    for (int pathID = 1; pathID <= kLoads; ++pathID) smallWriter.AddObject(pathID, *counted, 0, pathID == 1);
+    DeleteObjectNow(counted);
+    const std::string smallPath = m_Folder.write("small.assets", BytesAsString(smallWriter.Write()));
     std::vector<InstanceID> small;
     for (int pathID = 1; pathID <= kLoads; ++pathID) {
         small.push_back(m_Manager->GetInstanceIDFromPathAndPathID(smallPath, pathID));
     }
     CountedAsset::made.store(0);
-    CountedAsset::madeWhileWaited.store(0);
+    CountedAsset::madeWhileWaited = 0;
+    CountedAsset::madeWhileLoading = 0;
+    CountedAsset::waiter = std::this_thread::get_id();
     CountedAsset::waiters = [this] { return m_Manager->ReadLockWaiters(); };
 
     std::atomic<bool> batchDone{false};
@@ -820,26 +1076,34 @@ TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundR
     });
     while (CountedAsset::made.load() < 100) std::this_thread::yield();
     std::vector<int> counts;
+    std::vector<int> fromTheCall;
     std::vector<double> waitedMs;
     for (InstanceID id : small) {
         if (batchDone.load()) break;
-        const int before = CountedAsset::madeWhileWaited.load();
+        const int before = CountedAsset::MadeWhileWaited();
+        const int beforeCall = CountedAsset::MadeWhileLoading();
         const auto start = std::chrono::steady_clock::now();
+        CountedAsset::SetWaiting(true);
         EXPECT_NE(nullptr, m_Manager->LoadObject(id));
+        CountedAsset::SetWaiting(false);
         waitedMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        counts.push_back(CountedAsset::madeWhileWaited.load() - before);
+        counts.push_back(CountedAsset::MadeWhileWaited() - before);
+        fromTheCall.push_back(CountedAsset::MadeWhileLoading() - beforeCall);
     }
     loading.join();
+    CountedAsset::waiter = std::thread::id();
     CountedAsset::waiters = nullptr;
     EXPECT_EQ(kBatch, CountedAsset::made.load());
     ASSERT_FALSE(counts.empty());
     std::sort(counts.begin(), counts.end());
+    std::sort(fromTheCall.begin(), fromTheCall.end());
     std::sort(waitedMs.begin(), waitedMs.end());
     std::printf("%zu main-thread loads during a batch of %d: objects read while one waited, worst %d, median %d; "
-                "load time worst %.3f ms, median %.3f ms\n",
-                counts.size(), kBatch, counts.back(), counts[counts.size() / 2], waitedMs.back(),
-                waitedMs[waitedMs.size() / 2]);
-    // The batch's object in hand when the load came, at most.
+                "from the call on, worst %d, median %d; load time worst %.3f ms, median %.3f ms\n",
+                counts.size(), kBatch, counts.back(), counts[counts.size() / 2], fromTheCall.back(),
+                fromTheCall[fromTheCall.size() / 2], waitedMs.back(), waitedMs[waitedMs.size() / 2]);
+    // The object in hand (made a little after its read began, so maybe after the load came)
+    // and the one a batch may begin as the load counts itself, at most.
     EXPECT_LE(counts.back(), 2);
     m_Manager->IntegrateAllLoadedObjects();
 }

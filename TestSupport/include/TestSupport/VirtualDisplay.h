@@ -7,7 +7,8 @@ namespace TestSupport {
 
 // A virtual X server (Xvfb) on a free display, for as long as it lives. The display is surely
 // this object's own: a client's connection to it is served by our Xvfb's process, not by
-// another test's that raced it for the number.
+// another test's that raced it for the number. Its server is sent SIGTERM when the thread that
+// made it ends (or the test process dies): make it on the thread that uses it.
 class VirtualDisplay {
 public:
     static constexpr int kMaxStarts = 5;
@@ -27,6 +28,10 @@ public:
     int starts() const { return mStarts; }
     // Who serves the display now, for a failing test's message.
     std::string servedBy() const;
+    // A client that names an atom and leaves, and one that asks whether the server still knows
+    // it: a server that reset when its last client left would have forgotten it.
+    bool leaveAtom(const std::string& atom) const;
+    bool knowsAtom(const std::string& atom) const;
 
 private:
     bool _start(std::string& why);
