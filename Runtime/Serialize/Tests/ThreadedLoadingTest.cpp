@@ -923,7 +923,8 @@ TEST_F(ThreadedLoadingTest, AWakeThatUnloadsItsOwnFileEndsTheRestOfThatFileUnwok
             } else {
                 std::thread allowing([&] { m_Manager->WaitForThreadedIntegration(); });
                 while (!m_Manager->IsIntegrationAllowed()) std::this_thread::yield();
-                m_Manager->IntegrateLoadedObjects(10.0f);
+                // One frame can find the integration lock held by the allowing thread and do nothing.
+                while (m_Manager->HasPendingIntegration()) m_Manager->IntegrateLoadedObjects(10.0f);
                 allowing.join();
             }
         }
