@@ -133,8 +133,9 @@ private:
     int m_FileIndex;
 };
 
-// Marks an object LoadObject reads on this thread, from before its creation until it is
-// woken or dropped. A nested LoadObject of the same id on this thread leaves the outer mark.
+// Marks an object LoadObject reads (or ReloadFromDisk reads into) on this thread, from before
+// its creation until it is woken or dropped. A nested LoadObject of the same id on this
+// thread leaves the outer mark.
 class PersistentManager::DirectReadScope {
 public:
     DirectReadScope(PersistentManager& manager, InstanceID id) : m_Manager(manager), m_ID(id) {
@@ -996,6 +997,8 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
         ErrorString("Trying to reload a script component from disk; script components are not reloaded");
         return false;
     }
+    // Marked as being read until it is woken: a destroy by id elsewhere waits, as for a load.
+    DirectReadScope reading(*this, object->GetInstanceID());
     // Read into a copy of its class, never registered: the live object, which others hold,
     // takes the stored state only from a whole read of an unchanged file.
     Object* copy = Object::CreateByClassID(object->GetClassID(), object->GetInstanceID(), object->GetMemoryLabel(),

@@ -848,39 +848,56 @@ TEST_F(ThreadedLoadingTest, DestroyingARuntimeObjectByIDTakesNoLockOfTheManager)
     }
 }
 
-// An object destroyed by id while another thread's LoadObject reads it (it is in the map
-// from its creation) is destroyed once the read is done, never under it.
+// An object destroyed by id while another thread reads it (LoadObject: it is in the map from
+// its creation; ReloadFromDisk: the live object takes the read state) is destroyed once the
+// read is done, never under it.
 TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
     BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
     SerializedFileWriter writer(9, false);
     writer.AddObject(1, *blocking, 0, true);
     DeleteObjectNow(blocking);
-    const std::string path = m_Folder.write("held-destroyed", BytesAsString(writer.Write()));
-    const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
-
-    BlockingAsset::released.store(false);
-    BlockingAsset::reading.store(false);
-    std::thread reader([&] { m_Manager->LoadObject(held); });
-    while (!BlockingAsset::reading.load()) std::this_thread::yield();
-    std::atomic<bool> destroyed{false};
-    std::atomic<bool> destroyWaited{false};
-    std::thread watcher([&] {
-        while (!destroyed.load()) {
-            if (m_Manager->ReadLockWaiters() > 0) {
-                destroyWaited.store(true);
-                break;
-            }
-            std::this_thread::yield();
+    for (const char* way : {"load", "reload"}) {
+        SCOPED_TRACE(way);
+        const std::string path = m_Folder.write(std::string("held-destroyed-") + way, BytesAsString(writer.Write()));
+        const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+        const bool reload = std::string(way) == "reload";
+        Object* live = nullptr;
+        if (reload) {
+            BlockingAsset::released.store(true);
+            live = m_Manager->LoadObject(held);
+            ASSERT_NE(nullptr, live);
         }
-        BlockingAsset::released.store(true);
-    });
-    DestroyObjectFromInstanceID(held);
-    destroyed.store(true);
-    watcher.join();
-    reader.join();
-    EXPECT_TRUE(destroyWaited.load());
-    EXPECT_EQ(nullptr, Object::LookupObjectById(held));
-    EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(held));
+
+        BlockingAsset::released.store(false);
+        BlockingAsset::reading.store(false);
+        std::thread reader([&] {
+            if (reload) {
+                m_Manager->ReloadFromDisk(live);
+            } else {
+                m_Manager->LoadObject(held);
+            }
+        });
+        while (!BlockingAsset::reading.load()) std::this_thread::yield();
+        std::atomic<bool> destroyed{false};
+        std::atomic<bool> destroyWaited{false};
+        std::thread watcher([&] {
+            while (!destroyed.load()) {
+                if (m_Manager->ReadLockWaiters() > 0) {
+                    destroyWaited.store(true);
+                    break;
+                }
+                std::this_thread::yield();
+            }
+            BlockingAsset::released.store(true);
+        });
+        DestroyObjectFromInstanceID(held);
+        destroyed.store(true);
+        watcher.join();
+        reader.join();
+        EXPECT_TRUE(destroyWaited.load());
+        EXPECT_EQ(nullptr, Object::LookupObjectById(held));
+        EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(held));
+    }
 }
 
 // An object's wake that unloads its own file with its objects (a script woken first unloads
