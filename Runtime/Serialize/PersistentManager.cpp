@@ -947,6 +947,7 @@ Object* PersistentManager::LoadObject(InstanceID id) {
             // A thread that could not wait holds it: it stays, unwoken.
             ErrorString("An object was read while its file was closed; it stays unwoken");
         } else {
+            TablesReleasedScope unlocked(*this);
             Object::DeleteObjectLocked(object);
         }
         return nullptr;
@@ -1018,7 +1019,10 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
     // found the object unreadable.
     const bool current = GenerationOf(identifier.serializedFileIndex) == generation;
     if (!current || !file->IsAvailable(identifier.pathID)) {
-        DeleteReadCopy(copy);
+        {
+            TablesReleasedScope unlocked(*this);
+            DeleteReadCopy(copy);
+        }
         ErrorString(current ? "Trying to reload asset but can't find object on disk"
                             : "Trying to reload asset but its file was closed during the read");
         return false;
@@ -1255,6 +1259,9 @@ void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
             }
         }
     }
+    // The object map's lock is never taken under the tables lock: a destructor holding the
+    // map may be converting or forgetting an id.
+    TablesReleasedScope unlocked(*this);
     LockObjectMap();
     ClearLiveInstanceIDs(ids, count);
     UnlockObjectMap();
@@ -1300,7 +1307,12 @@ Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
         if (IntegrationEntry* entry = FindEntryLocked(id)) return entry->object;
     }
     // The main thread may have integrated it while this thread waited.
-    if (Object* live = Object::LookupObjectByIdLocked(id)) {
+    Object* live = nullptr;
+    {
+        TablesReleasedScope unlocked(*this);
+        live = Object::LookupObjectByIdLocked(id);
+    }
+    if (live != nullptr) {
         std::lock_guard<std::mutex> lock(m_DirectReadsLock);
         auto direct = m_DirectReads.find(id);
         if (direct != m_DirectReads.end() && !Thread::IsCurrentThread(direct->second.reader)) {
@@ -1327,7 +1339,12 @@ void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int3
         // Between two objects the main thread may have loaded this one, or closed its file; a
         // file unloaded or registered again since the batch began is not the batch's any more.
         SerializedFile* file = GenerationOf(fileIndex) == generation ? GetSerializedFileAtIndex(fileIndex) : nullptr;
-        if (file != nullptr && !IsOnDemand(id) && Object::LookupObjectByIdLocked(id) == nullptr) {
+        bool loaded = false;
+        if (file != nullptr) {
+            TablesReleasedScope unlocked(*this);
+            loaded = Object::LookupObjectByIdLocked(id) != nullptr;
+        }
+        if (file != nullptr && !IsOnDemand(id) && !loaded) {
             entry = AddIntegrationEntry(id, fileIndex);
             ActiveReadScope active(*this, fileIndex);
             Object* object = nullptr;
