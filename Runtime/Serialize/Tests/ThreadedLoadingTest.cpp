@@ -902,7 +902,8 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
 
 // An object's wake that unloads its own file with its objects (a script woken first unloads
 // its bundle) on each path that wakes: the per-frame integration and the whole queue go on
-// with the rest of that file ended, none woken; the load that woke it returns nothing.
+// with the rest of that file ended, none woken; the load that woke it, read directly or taken
+// from a batch's queue, returns nothing.
 TEST_F(ThreadedLoadingTest, AWakeThatUnloadsItsOwnFileEndsTheRestOfThatFileUnwoken) {
     const int kObjects = 4;
     SerializedFileWriter writer(9, false);
@@ -915,7 +916,7 @@ TEST_F(ThreadedLoadingTest, AWakeThatUnloadsItsOwnFileEndsTheRestOfThatFileUnwok
         DeleteObjectNow(rest);
     }
     std::vector<uint8_t> bytes = writer.Write();
-    for (const char* way : {"frame integration", "whole queue", "load"}) {
+    for (const char* way : {"frame integration", "whole queue", "load", "queued load"}) {
         SCOPED_TRACE(way);
         // A name of its own: the ids follow the path ids, and the unloading object wakes first.
         const std::string stream = std::string("CAB-waking-") + way;
@@ -937,6 +938,8 @@ TEST_F(ThreadedLoadingTest, AWakeThatUnloadsItsOwnFileEndsTheRestOfThatFileUnwok
             FileUnloadingAsset::unloadPath = stream;
             if (std::string(way) == "whole queue") {
                 m_Manager->IntegrateAllLoadedObjects();
+            } else if (std::string(way) == "queued load") {
+                loaded = m_Manager->LoadObject(ids[0]);
             } else {
                 std::thread allowing([&] { m_Manager->WaitForThreadedIntegration(); });
                 while (!m_Manager->IsIntegrationAllowed()) std::this_thread::yield();
