@@ -53,6 +53,12 @@ public:
     virtual bool IsInstanceIDLoadable(InstanceID id) = 0;
     // Drops the id's file record; mode 1 when the object itself is being deleted.
     virtual void DetachFromFile(InstanceID id, int mode) = 0;
+    // Drops the id's file record before a destroy by id; false when the object must stay as
+    // it is (another thread reads it and this one cannot wait).
+    virtual bool DetachToDestroy(InstanceID id) {
+        DetachFromFile(id, 0);
+        return true;
+    }
     // Between instance ids and the (file index, path id) pairs of the file being written or
     // read.
     virtual void InstanceIDToFileIDAndPathID(InstanceID id, int& fileID, int64_t& pathID) = 0;
@@ -187,6 +193,7 @@ void RegisterMaximumClassID(int count);
 
 void LockObjectMap();
 void UnlockObjectMap();
+bool ObjectMapHeldByThisThread();
 Object* ObjectFromInstanceIdLocked(InstanceID id);
 bool IsInstanceIDAvailable(InstanceID id);
 void ClearLiveInstanceIDs(InstanceID* ids, int count);

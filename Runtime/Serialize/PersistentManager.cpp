@@ -1037,15 +1037,19 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
     return true;
 }
 
-void PersistentManager::DetachFromFile(InstanceID id, int mode) {
+void PersistentManager::DetachFromFile(InstanceID id, int mode) { Detach(id, mode); }
+
+bool PersistentManager::DetachToDestroy(InstanceID id) { return Detach(id, 0); }
+
+bool PersistentManager::Detach(InstanceID id, int mode) {
     // The remapper holds no runtime id: a destructor under the object map's lock destroying
     // what it made takes no lock of this manager.
     if (id <= 0) {
-        return;
+        return true;
     }
     // Nor for an object no longer any file's.
     if (Object* live = Object::LookupObjectById(id); live != nullptr && !live->IsPersistent()) {
-        return;
+        return true;
     }
     // Destroying marks the object removed in its file, whose object table is the read lock's;
     // unloading changes the remapper alone, unless another thread's LoadObject is reading the
@@ -1056,12 +1060,21 @@ void PersistentManager::DetachFromFile(InstanceID id, int mode) {
         TablesScope tables(*this);
         if (!IsObjectBeingRead(id)) {
             ForgetStoredID(id, false);
-            return;
+            return true;
+        }
+        // That read may need the object map's lock this thread holds (to register or resolve):
+        // waiting could never end, and detaching would free what it reads. The object stays.
+        if (ObjectMapHeldByThisThread()) {
+            ErrorString(FormatString("The object %d was destroyed by id while another thread reads it, from inside "
+                                     "the object map's lock; it is left loaded",
+                                     id));
+            return false;
         }
     }
     ReadScope lock(*this);
     while (IsObjectBeingRead(id) && IsBeingReadElsewhere(id)) WaitWithoutLocks(id);
     ForgetStoredID(id, destroy);
+    return true;
 }
 
 void PersistentManager::ForgetStoredID(InstanceID id, bool markRemoved) {

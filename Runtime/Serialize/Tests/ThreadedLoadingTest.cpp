@@ -900,6 +900,50 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
     }
 }
 
+// A destroy by id from inside the object map's lock (a destructor) of an object another
+// thread is reading does not wait for that read, which may need the lock: it is reported and
+// the object stays loaded, whole once its read ends.
+TEST_F(ThreadedLoadingTest, DestroyingAnObjectBeingReadFromInsideTheObjectMapLeavesItLoaded) {
+    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+    SerializedFileWriter writer(9, false);
+    writer.AddObject(1, *blocking, 0, true);
+    DeleteObjectNow(blocking);
+    const std::string path = m_Folder.write("held-under-map", BytesAsString(writer.Write()));
+    const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+
+    BlockingAsset::released.store(false);
+    BlockingAsset::reading.store(false);
+    std::thread reader([&] { m_Manager->LoadObject(held); });
+    while (!BlockingAsset::reading.load()) std::this_thread::yield();
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> destroyWaited{false};
+    std::thread watcher([&] {
+        while (!destroyed.load()) {
+            if (m_Manager->ReadLockWaiters() > 0) {
+                destroyWaited.store(true);
+                break;
+            }
+            std::this_thread::yield();
+        }
+        BlockingAsset::released.store(true);
+    });
+    ReportRecorder reports;
+    LockObjectMap();
+    DestroyObjectFromInstanceID(held);
+    UnlockObjectMap();
+    destroyed.store(true);
+    watcher.join();
+    reader.join();
+    EXPECT_FALSE(destroyWaited.load());
+    ASSERT_EQ(1u, reports.messages().size());
+    EXPECT_NE(std::string::npos, reports.messages()[0].find("The object " + std::to_string(held) + " was destroyed"));
+    EXPECT_NE(nullptr, Object::LookupObjectById(held));
+    EXPECT_TRUE(m_Manager->IsInstanceIDPersistent(held));
+    // Destroyed by id once nothing reads it.
+    DestroyObjectFromInstanceID(held);
+    EXPECT_EQ(nullptr, Object::LookupObjectById(held));
+}
+
 // An object's wake that unloads its own file with its objects (a script woken first unloads
 // its bundle) on each path that wakes: the per-frame integration and the whole queue go on
 // with the rest of that file ended, none woken; the load that woke it, read directly or taken
