@@ -30,6 +30,24 @@ Mutex& ObjectMapLock() {
     return lock;
 }
 
+// How often this thread holds the object map's lock: a wait it would make for another
+// thread's read could be a wait for this very lock.
+thread_local int tObjectMapHolds = 0;
+
+class ObjectMapHold {
+public:
+    ObjectMapHold() {
+        ObjectMapLock().Lock();
+        ++tObjectMapHolds;
+    }
+    ~ObjectMapHold() {
+        --tObjectMapHolds;
+        ObjectMapLock().Unlock();
+    }
+    ObjectMapHold(const ObjectMapHold&) = delete;
+    ObjectMapHold& operator=(const ObjectMapHold&) = delete;
+};
+
 InstanceIDMap* gIDToObject = nullptr;
 InstanceID gLowestRuntimeID = -10;
 bool gDisableImmediateDestruction = false;
@@ -85,12 +103,12 @@ bool MapInsertLocked(InstanceID id, Object* object) {
 }
 
 bool MapInsert(InstanceID id, Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
+    ObjectMapHold lock;
     return MapInsertLocked(id, object);
 }
 
 void MapEraseIfHolding(InstanceID id, const Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
+    ObjectMapHold lock;
     if (gIDToObject && gIDToObject->Find(id) == object) {
         gIDToObject->Erase(id);
     }
@@ -112,7 +130,7 @@ private:
 };
 
 void TakeRuntimeID(Object* object) {
-    Mutex::AutoLock lock(ObjectMapLock());
+    ObjectMapHold lock;
     gLowestRuntimeID -= 2;
     object->SetInstanceID(gLowestRuntimeID);
     MapInsertLocked(gLowestRuntimeID, object);
@@ -154,9 +172,16 @@ void SetPersistentObjectSource(PersistentObjectSource* source) { gPersistentSour
 PersistentObjectSource* GetPersistentObjectSource() { return gPersistentSource; }
 void SetScriptingHandleFunctions(const ScriptingHandleFunctions* functions) { gScriptingHandles = functions; }
 
-void LockObjectMap() { ObjectMapLock().Lock(); }
-void UnlockObjectMap() { ObjectMapLock().Unlock(); }
 bool IsObjectMapLockHeldElsewhere() { return ObjectMapLock().IsLocked(); }
+void LockObjectMap() {
+    ObjectMapLock().Lock();
+    ++tObjectMapHolds;
+}
+void UnlockObjectMap() {
+    --tObjectMapHolds;
+    ObjectMapLock().Unlock();
+}
+bool ObjectMapHeldByThisThread() { return tObjectMapHolds > 0; }
 
 // ---- Object ----
 
@@ -208,7 +233,7 @@ Object* Object::LookupObjectById(InstanceID id) {
 }
 
 Object* Object::LookupObjectByIdLocked(InstanceID id) {
-    Mutex::AutoLock lock(ObjectMapLock());
+    ObjectMapHold lock;
     return LookupObjectById(id);
 }
 
@@ -227,14 +252,14 @@ void Object::RegisterInstanceID(Object* object) {
 void Object::RegisterInstanceIDLocked(Object* object) { RegisterInstanceID(object); }
 
 void Object::SeparateRuntimeInstanceIDRange() {
-    Mutex::AutoLock lock(ObjectMapLock());
+    ObjectMapHold lock;
     if (gLowestRuntimeID >= -9999) {
         gLowestRuntimeID = -10000;
     }
 }
 
 size_t Object::LiveObjectCount() {
-    Mutex::AutoLock lock(ObjectMapLock());
+    ObjectMapHold lock;
     return gIDToObject ? gIDToObject->LiveCount() : 0;
 }
 
@@ -248,7 +273,7 @@ void Object::DeleteObjectLocked(Object* object) {
     if (!object) {
         return;
     }
-    Mutex::AutoLock lock(ObjectMapLock());
+    ObjectMapHold lock;
     DeleteObjectInternal(object);
 }
 
@@ -263,8 +288,8 @@ void DeleteObjectNow(Object* object) {
 }
 
 void DestroyObjectFromInstanceID(InstanceID id) {
-    if (gPersistentSource) {
-        gPersistentSource->DetachFromFile(id, 0);
+    if (gPersistentSource && !gPersistentSource->DetachToDestroy(id)) {
+        return;
     }
     Object::DeleteObjectLocked(Object::LookupObjectByIdLocked(id));
 }

@@ -54,6 +54,12 @@ public:
     virtual bool IsInstanceIDLoadable(InstanceID id) = 0;
     // Drops the id's file record; mode 1 when the object itself is being deleted.
     virtual void DetachFromFile(InstanceID id, int mode) = 0;
+    // Drops the id's file record before a destroy by id; false when the object must stay as
+    // it is (another thread reads it and this one cannot wait).
+    virtual bool DetachToDestroy(InstanceID id) {
+        DetachFromFile(id, 0);
+        return true;
+    }
     // Between instance ids and the (file index, path id) pairs of the file being written or
     // read.
     virtual void InstanceIDToFileIDAndPathID(InstanceID id, int& fileID, int64_t& pathID) = 0;
@@ -191,6 +197,7 @@ void UnlockObjectMap();
 // True when a thread other than the caller holds the object map's lock: the lock is
 // recursive, so the holding thread itself is told false. It takes the lock for a moment.
 bool IsObjectMapLockHeldElsewhere();
+bool ObjectMapHeldByThisThread();
 Object* ObjectFromInstanceIdLocked(InstanceID id);
 bool IsInstanceIDAvailable(InstanceID id);
 void ClearLiveInstanceIDs(InstanceID* ids, int count);

@@ -133,8 +133,9 @@ private:
     int m_FileIndex;
 };
 
-// Marks an object LoadObject reads on this thread, from before its creation until it is
-// woken or dropped. A nested LoadObject of the same id on this thread leaves the outer mark.
+// Marks an object LoadObject reads (or ReloadFromDisk reads into) on this thread, from before
+// its creation until it is woken or dropped. A nested LoadObject of the same id on this
+// thread leaves the outer mark.
 class PersistentManager::DirectReadScope {
 public:
     DirectReadScope(PersistentManager& manager, InstanceID id) : m_Manager(manager), m_ID(id) {
@@ -946,6 +947,7 @@ Object* PersistentManager::LoadObject(InstanceID id) {
             // A thread that could not wait holds it: it stays, unwoken.
             ErrorString("An object was read while its file was closed; it stays unwoken");
         } else {
+            TablesReleasedScope unlocked(*this);
             Object::DeleteObjectLocked(object);
         }
         return nullptr;
@@ -996,6 +998,8 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
         ErrorString("Trying to reload a script component from disk; script components are not reloaded");
         return false;
     }
+    // Marked as being read until it is woken: a destroy by id elsewhere waits, as for a load.
+    DirectReadScope reading(*this, object->GetInstanceID());
     // Read into a copy of its class, never registered: the live object, which others hold,
     // takes the stored state only from a whole read of an unchanged file.
     Object* copy = Object::CreateByClassID(object->GetClassID(), object->GetInstanceID(), object->GetMemoryLabel(),
@@ -1015,7 +1019,10 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
     // found the object unreadable.
     const bool current = GenerationOf(identifier.serializedFileIndex) == generation;
     if (!current || !file->IsAvailable(identifier.pathID)) {
-        DeleteReadCopy(copy);
+        {
+            TablesReleasedScope unlocked(*this);
+            DeleteReadCopy(copy);
+        }
         ErrorString(current ? "Trying to reload asset but can't find object on disk"
                             : "Trying to reload asset but its file was closed during the read");
         return false;
@@ -1030,15 +1037,19 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
     return true;
 }
 
-void PersistentManager::DetachFromFile(InstanceID id, int mode) {
+void PersistentManager::DetachFromFile(InstanceID id, int mode) { Detach(id, mode); }
+
+bool PersistentManager::DetachToDestroy(InstanceID id) { return Detach(id, 0); }
+
+bool PersistentManager::Detach(InstanceID id, int mode) {
     // The remapper holds no runtime id: a destructor under the object map's lock destroying
     // what it made takes no lock of this manager.
     if (id <= 0) {
-        return;
+        return true;
     }
     // Nor for an object no longer any file's.
     if (Object* live = Object::LookupObjectById(id); live != nullptr && !live->IsPersistent()) {
-        return;
+        return true;
     }
     // Destroying marks the object removed in its file, whose object table is the read lock's;
     // unloading changes the remapper alone, unless another thread's LoadObject is reading the
@@ -1049,12 +1060,21 @@ void PersistentManager::DetachFromFile(InstanceID id, int mode) {
         TablesScope tables(*this);
         if (!IsObjectBeingRead(id)) {
             ForgetStoredID(id, false);
-            return;
+            return true;
+        }
+        // That read may need the object map's lock this thread holds (to register or resolve):
+        // waiting could never end, and detaching would free what it reads. The object stays.
+        if (ObjectMapHeldByThisThread()) {
+            ErrorString(FormatString("The object %d was destroyed by id while another thread reads it, from inside "
+                                     "the object map's lock; it is left loaded",
+                                     id));
+            return false;
         }
     }
     ReadScope lock(*this);
     while (IsObjectBeingRead(id) && IsBeingReadElsewhere(id)) WaitWithoutLocks(id);
     ForgetStoredID(id, destroy);
+    return true;
 }
 
 void PersistentManager::ForgetStoredID(InstanceID id, bool markRemoved) {
@@ -1252,6 +1272,9 @@ void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
             }
         }
     }
+    // The object map's lock is never taken under the tables lock: a destructor holding the
+    // map may be converting or forgetting an id.
+    TablesReleasedScope unlocked(*this);
     LockObjectMap();
     ClearLiveInstanceIDs(ids, count);
     UnlockObjectMap();
@@ -1297,7 +1320,12 @@ Object* PersistentManager::ReadObjectOffMainThread(InstanceID id) {
         if (IntegrationEntry* entry = FindEntryLocked(id)) return entry->object;
     }
     // The main thread may have integrated it while this thread waited.
-    if (Object* live = Object::LookupObjectByIdLocked(id)) {
+    Object* live = nullptr;
+    {
+        TablesReleasedScope unlocked(*this);
+        live = Object::LookupObjectByIdLocked(id);
+    }
+    if (live != nullptr) {
         std::lock_guard<std::mutex> lock(m_DirectReadsLock);
         auto direct = m_DirectReads.find(id);
         if (direct != m_DirectReads.end() && !Thread::IsCurrentThread(direct->second.reader)) {
@@ -1324,7 +1352,12 @@ void PersistentManager::ReadBatchObject(int fileIndex, uint32_t generation, int3
         // Between two objects the main thread may have loaded this one, or closed its file; a
         // file unloaded or registered again since the batch began is not the batch's any more.
         SerializedFile* file = GenerationOf(fileIndex) == generation ? GetSerializedFileAtIndex(fileIndex) : nullptr;
-        if (file != nullptr && !IsOnDemand(id) && Object::LookupObjectByIdLocked(id) == nullptr) {
+        bool loaded = false;
+        if (file != nullptr) {
+            TablesReleasedScope unlocked(*this);
+            loaded = Object::LookupObjectByIdLocked(id) != nullptr;
+        }
+        if (file != nullptr && !IsOnDemand(id) && !loaded) {
             entry = AddIntegrationEntry(id, fileIndex);
             ActiveReadScope active(*this, fileIndex);
             Object* object = nullptr;

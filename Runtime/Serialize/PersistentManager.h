@@ -116,6 +116,7 @@ public:
     Object* LoadObject(InstanceID id) override;
     bool ReloadFromDisk(Object* object);
     void DetachFromFile(InstanceID id, int mode) override;
+    bool DetachToDestroy(InstanceID id) override;
 
     // Threaded loading.
     Object* ReadObjectOffMainThread(InstanceID id) override;
@@ -209,6 +210,8 @@ private:
     // Whoever calls it: the file's generation moves and its queued objects end.
     void CloseFile(int fileIndex);
     void FreeRetiredFiles(int fileIndex);
+    // DetachFromFile's work; false when the object must stay loaded (see DetachToDestroy).
+    bool Detach(InstanceID id, int mode);
     // Drops the id from the remapper (and marks its object removed in its file) unless its
     // live object is no longer the file's; the tables lock is held, and the read lock to mark.
     void ForgetStoredID(InstanceID id, bool markRemoved);

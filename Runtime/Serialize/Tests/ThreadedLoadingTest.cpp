@@ -848,14 +848,67 @@ TEST_F(ThreadedLoadingTest, DestroyingARuntimeObjectByIDTakesNoLockOfTheManager)
     }
 }
 
-// An object destroyed by id while another thread's LoadObject reads it (it is in the map
-// from its creation) is destroyed once the read is done, never under it.
+// An object destroyed by id while another thread reads it (LoadObject: it is in the map from
+// its creation; ReloadFromDisk: the live object takes the read state) is destroyed once the
+// read is done, never under it.
 TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
     BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
     SerializedFileWriter writer(9, false);
     writer.AddObject(1, *blocking, 0, true);
     DeleteObjectNow(blocking);
-    const std::string path = m_Folder.write("held-destroyed", BytesAsString(writer.Write()));
+    for (const char* way : {"load", "reload"}) {
+        SCOPED_TRACE(way);
+        const std::string path = m_Folder.write(std::string("held-destroyed-") + way, BytesAsString(writer.Write()));
+        const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+        const bool reload = std::string(way) == "reload";
+        Object* live = nullptr;
+        if (reload) {
+            BlockingAsset::released.store(true);
+            live = m_Manager->LoadObject(held);
+            ASSERT_NE(nullptr, live);
+        }
+
+        BlockingAsset::released.store(false);
+        BlockingAsset::reading.store(false);
+        std::thread reader([&] {
+            if (reload) {
+                m_Manager->ReloadFromDisk(live);
+            } else {
+                m_Manager->LoadObject(held);
+            }
+        });
+        while (!BlockingAsset::reading.load()) std::this_thread::yield();
+        std::atomic<bool> destroyed{false};
+        std::atomic<bool> destroyWaited{false};
+        std::thread watcher([&] {
+            while (!destroyed.load()) {
+                if (m_Manager->ReadLockWaiters() > 0) {
+                    destroyWaited.store(true);
+                    break;
+                }
+                std::this_thread::yield();
+            }
+            BlockingAsset::released.store(true);
+        });
+        DestroyObjectFromInstanceID(held);
+        destroyed.store(true);
+        watcher.join();
+        reader.join();
+        EXPECT_TRUE(destroyWaited.load());
+        EXPECT_EQ(nullptr, Object::LookupObjectById(held));
+        EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(held));
+    }
+}
+
+// A destroy by id from inside the object map's lock (a destructor) of an object another
+// thread is reading does not wait for that read, which may need the lock: it is reported and
+// the object stays loaded, whole once its read ends.
+TEST_F(ThreadedLoadingTest, DestroyingAnObjectBeingReadFromInsideTheObjectMapLeavesItLoaded) {
+    BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
+    SerializedFileWriter writer(9, false);
+    writer.AddObject(1, *blocking, 0, true);
+    DeleteObjectNow(blocking);
+    const std::string path = m_Folder.write("held-under-map", BytesAsString(writer.Write()));
     const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
 
     BlockingAsset::released.store(false);
@@ -874,18 +927,27 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
         }
         BlockingAsset::released.store(true);
     });
+    ReportRecorder reports;
+    LockObjectMap();
     DestroyObjectFromInstanceID(held);
+    UnlockObjectMap();
     destroyed.store(true);
     watcher.join();
     reader.join();
-    EXPECT_TRUE(destroyWaited.load());
+    EXPECT_FALSE(destroyWaited.load());
+    ASSERT_EQ(1u, reports.messages().size());
+    EXPECT_NE(std::string::npos, reports.messages()[0].find("The object " + std::to_string(held) + " was destroyed"));
+    EXPECT_NE(nullptr, Object::LookupObjectById(held));
+    EXPECT_TRUE(m_Manager->IsInstanceIDPersistent(held));
+    // Destroyed by id once nothing reads it.
+    DestroyObjectFromInstanceID(held);
     EXPECT_EQ(nullptr, Object::LookupObjectById(held));
-    EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(held));
 }
 
 // An object's wake that unloads its own file with its objects (a script woken first unloads
 // its bundle) on each path that wakes: the per-frame integration and the whole queue go on
-// with the rest of that file ended, none woken; the load that woke it returns nothing.
+// with the rest of that file ended, none woken; the load that woke it, read directly or taken
+// from a batch's queue, returns nothing.
 TEST_F(ThreadedLoadingTest, AWakeThatUnloadsItsOwnFileEndsTheRestOfThatFileUnwoken) {
     const int kObjects = 4;
     SerializedFileWriter writer(9, false);
@@ -898,7 +960,7 @@ TEST_F(ThreadedLoadingTest, AWakeThatUnloadsItsOwnFileEndsTheRestOfThatFileUnwok
         DeleteObjectNow(rest);
     }
     std::vector<uint8_t> bytes = writer.Write();
-    for (const char* way : {"frame integration", "whole queue", "load"}) {
+    for (const char* way : {"frame integration", "whole queue", "load", "queued load"}) {
         SCOPED_TRACE(way);
         // A name of its own: the ids follow the path ids, and the unloading object wakes first.
         const std::string stream = std::string("CAB-waking-") + way;
@@ -920,10 +982,13 @@ TEST_F(ThreadedLoadingTest, AWakeThatUnloadsItsOwnFileEndsTheRestOfThatFileUnwok
             FileUnloadingAsset::unloadPath = stream;
             if (std::string(way) == "whole queue") {
                 m_Manager->IntegrateAllLoadedObjects();
+            } else if (std::string(way) == "queued load") {
+                loaded = m_Manager->LoadObject(ids[0]);
             } else {
                 std::thread allowing([&] { m_Manager->WaitForThreadedIntegration(); });
                 while (!m_Manager->IsIntegrationAllowed()) std::this_thread::yield();
-                m_Manager->IntegrateLoadedObjects(10.0f);
+                // One frame can find the integration lock held by the allowing thread and do nothing.
+                while (m_Manager->HasPendingIntegration()) m_Manager->IntegrateLoadedObjects(10.0f);
                 allowing.join();
             }
         }
