@@ -88,6 +88,10 @@ std::atomic<int> WakeBlockingAsset::resolvedNumber{0};
 class CountedAsset : public StoredAsset {
 public:
     CountedAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {
+        // Another thread's object number holdAt waits until holdUntil answers true.
+        if (holdUntil && std::this_thread::get_id() != waiter && made.load() + 1 == holdAt) {
+            while (!holdUntil()) std::this_thread::yield();
+        }
         // One lock for the flag and the count: an object is counted in the load it began in.
         std::lock_guard<std::mutex> lock(counting);
         if (std::this_thread::get_id() == waiter) {
@@ -119,6 +123,8 @@ public:
     static int madeWhileLoading;
     static bool waiting;
     static std::function<int()> waiters;
+    static std::function<bool()> holdUntil;
+    static int holdAt;
     // Set before the other threads start.
     static std::thread::id waiter;
 };
@@ -129,6 +135,8 @@ int CountedAsset::madeWhileWaited = 0;
 int CountedAsset::madeWhileLoading = 0;
 bool CountedAsset::waiting = false;
 std::function<int()> CountedAsset::waiters;
+std::function<bool()> CountedAsset::holdUntil;
+int CountedAsset::holdAt = 0;
 std::thread::id CountedAsset::waiter;
 
 void RegisterCountedAsset() {
@@ -1133,6 +1141,11 @@ TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundR
     CountedAsset::madeWhileLoading = 0;
     CountedAsset::waiter = std::this_thread::get_id();
     CountedAsset::waiters = [this] { return m_Manager->ReadLockWaiters(); };
+    // The batch's last object waits for a load of the main thread (or the loads' end): however
+    // late the main thread comes on a loaded machine, it loads during the batch.
+    std::atomic<bool> loadsDone{false};
+    CountedAsset::holdAt = kBatch;
+    CountedAsset::holdUntil = [&] { return loadsDone.load() || m_Manager->ReadLockWaiters() > 0; };
 
     std::atomic<bool> batchDone{false};
     std::thread loading([&] {
@@ -1155,7 +1168,9 @@ TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundR
         counts.push_back(CountedAsset::MadeWhileWaited() - before);
         fromTheCall.push_back(CountedAsset::MadeWhileLoading() - beforeCall);
     }
+    loadsDone.store(true);
     loading.join();
+    CountedAsset::holdUntil = nullptr;
     CountedAsset::waiter = std::thread::id();
     CountedAsset::waiters = nullptr;
     EXPECT_EQ(kBatch, CountedAsset::made.load());
