@@ -148,12 +148,14 @@ void UnloadFileObjects(PersistentManager& manager, const std::string& path, Inst
     std::set<InstanceID> ids;
     manager.GetLoadedInstanceIDsAtPath(path, ids);
     ids.erase(bundle);
+    std::vector<InstanceID> notLoaded;
     for (InstanceID id : ids) {
         Object* object = Object::LookupObjectById(id);
         if (object != nullptr && object->GetClassID() == GameObject::GetClassIDStatic()) {
-            DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object));
+            DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object), &notLoaded);
         }
     }
+    manager.DropQueuedObjects(notLoaded);
     LockObjectMap();
     for (InstanceID id : ids) {
         if (Object* object = Object::LookupObjectByIdLocked(id)) {

@@ -552,7 +552,7 @@ void DestroyObjectDelayed(Object* object, float delay) {
                          DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate);
 }
 
-void DeleteGameObjectAndComponentsLocked(GameObject& gameObject) {
+void DeleteGameObjectAndComponentsLocked(GameObject& gameObject, std::vector<InstanceID>* notLoaded) {
     LockObjectMap();
     for (GameObject::ComponentPair& entry : gameObject.GetComponentContainer()) {
         // A component not loaded has nothing to delete. Loading it here would wait for the
@@ -562,6 +562,8 @@ void DeleteGameObjectAndComponentsLocked(GameObject& gameObject) {
                                                       : Object::LookupObjectById(entry.second.GetInstanceID());
         if (component) {
             Object::DeleteObjectInternal(component);
+        } else if (notLoaded && entry.second.GetInstanceID() != 0) {
+            notLoaded->push_back(entry.second.GetInstanceID());
         }
     }
     Object::DeleteObjectInternal(&gameObject);

@@ -7,6 +7,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StringUtility.h"
@@ -257,9 +258,10 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
     size_t loadedAfter = 0;
     {
         CollectorLocks locks;
+        std::vector<InstanceID> notLoaded;
         for (GameObject* gameObject : gameObjects) {
             if (!HasMark(*gameObject, kMarkDone)) {
-                DeleteGameObjectAndComponentsLocked(*gameObject);
+                DeleteGameObjectAndComponentsLocked(*gameObject, &notLoaded);
             }
         }
         std::vector<InstanceID> unload, scriptUnload;
@@ -294,6 +296,9 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
         // Under the manager's locks but not the object map's: closing a file ends its queued objects
         // under the integration lock, which loading takes before the object map's.
         locks.ReleaseObjectMap();
+        // A component still queued would be registered next frame and load its deleted game
+        // object again through its id.
+        if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(notLoaded);
         if (gHooks && gHooks->unloadUnusedFiles) {
             gHooks->unloadUnusedFiles();
         }

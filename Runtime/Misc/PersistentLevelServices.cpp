@@ -175,6 +175,7 @@ void PersistentLevelServices::UnloadLoadedLevel() {
     }
     std::vector<int> ids;
     ids.swap(LoadedLevelIDs());
+    std::vector<InstanceID> notLoaded;
     for (bool gameObjects : {true, false}) {
         for (int id : ids) {
             // Game objects go with their components first, so that no component outlives its
@@ -184,10 +185,11 @@ void PersistentLevelServices::UnloadLoadedLevel() {
             const bool isGameObject = object->GetClassID() == GameObject::GetClassIDStatic();
             if (isGameObject != gameObjects) continue;
             if (isGameObject) {
-                DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object));
+                DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object), &notLoaded);
             } else {
                 DeleteObjectNow(object);
             }
         }
     }
+    if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(notLoaded);
 }

@@ -1261,6 +1261,32 @@ void PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
     for (Object* object : ended) Object::DeleteObjectLocked(object);
 }
 
+void PersistentManager::DropQueuedObjects(const std::vector<InstanceID>& ids) {
+    if (ids.empty()) {
+        return;
+    }
+    const std::set<InstanceID> wanted(ids.begin(), ids.end());
+    std::vector<Object*> ended;
+    {
+        Mutex::AutoLock lock(m_IntegrationLock);
+        // A wake still running may hold ready objects it resolved: those are only marked.
+        const bool busy = AnyEntryBusyLocked();
+        for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
+            if (i->dropped || wanted.count(i->instanceID) == 0) {
+                ++i;
+            } else if (!busy && i->IsReady()) {
+                if (i->object != nullptr) ended.push_back(i->object);
+                i = m_IntegrationQueue.erase(i);
+            } else {
+                i->dropped = true;
+                ++i;
+            }
+        }
+    }
+    // Never registered: nothing else knows them.
+    for (Object* object : ended) Object::DeleteObjectLocked(object);
+}
+
 void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
     {
         Mutex::AutoLock lock(m_IntegrationLock);

@@ -129,6 +129,10 @@ public:
     bool HasPendingIntegration();
     void IntegrateLoadedObjects(float budgetSeconds);
     void IntegrateAllLoadedObjects();
+    // Queued objects whose owner was deleted before they were registered: ready ones are
+    // deleted now, ones still read or woken once their reader is done. Takes the integration
+    // lock, so never under the object map's.
+    void DropQueuedObjects(const std::vector<InstanceID>& ids);
     void ExtractWakeQueue(WakeQueue& queue);
     void AwakeExtractedQueue(WakeQueue& queue);
     bool IsIntegrationAllowed() const { return m_IntegrationAllowed.load(std::memory_order_acquire); }

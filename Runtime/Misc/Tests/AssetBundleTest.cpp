@@ -389,3 +389,37 @@ TEST_F(StoredBundleTest, UnloadingObjectsWhileABatchReadsLoadsNoComponentUnderTh
 }
 
 }  // namespace
+
+// A bundle's game object made live from a background batch while its transform still waits in
+// the queue, then deleted as the collector deletes it: the transform is dropped from the queue,
+// so integration neither registers it nor loads the deleted game object again through its id.
+TEST_F(StoredBundleTest, DeletingAGameObjectWhoseComponentIsQueuedDropsTheComponent) {
+    AssetBundle* bundle = Extract(Container("CustomAssetBundle-Queued", false));
+    ASSERT_NE(nullptr, bundle);
+    const InstanceID prefabID = bundle->GetMainAsset().asset.GetInstanceID();
+    GameObject* prefab = dynamic_cast<GameObject*>(m_Manager->LoadObject(prefabID));
+    ASSERT_NE(nullptr, prefab);
+    ASSERT_EQ(1u, prefab->GetComponentContainer().size());
+    // Its transform unloaded again, so that the batch queues it behind the live game object.
+    const InstanceID transformID = prefab->GetComponentContainer()[0].second.GetInstanceID();
+    Object* transform = Object::LookupObjectById(transformID);
+    prefab->GetComponentContainer()[0].second.SetInstanceID(transformID);
+    Object::DeleteObjectLocked(transform);
+    std::thread loading(
+        [&] { m_Manager->LoadFileObjectsInBackground("CustomAssetBundle-Queued", nullptr, nullptr, -1, false, nullptr); });
+    loading.join();
+    ASSERT_EQ(nullptr, Object::LookupObjectById(transformID));
+    ASSERT_TRUE(m_Manager->HasPendingIntegration());
+
+    std::vector<InstanceID> notLoaded;
+    DeleteGameObjectAndComponentsLocked(*prefab, &notLoaded);
+    EXPECT_EQ(std::vector<InstanceID>{transformID}, notLoaded);
+    m_Manager->DropQueuedObjects(notLoaded);
+    EXPECT_FALSE(m_Manager->HasPendingIntegration());
+
+    m_Manager->IntegrateAllLoadedObjects();
+    EXPECT_EQ(nullptr, Object::LookupObjectById(transformID));
+    EXPECT_EQ(nullptr, Object::LookupObjectById(prefabID));
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_FALSE(m_Manager->IsFileLoaded("CustomAssetBundle-Queued"));
+}
