@@ -269,6 +269,20 @@ EnetPeer::ClosingTimes HoldRefusals(EnetPeer& server) {
     return held;
 }
 
+// A bare host on loopback with a kit client connecting to it, set up to the host's connect event.
+struct RawHostWithKitClient {
+    RawHost host{"127.0.0.1"};
+    EnetPeer client;
+    ENetPeer* link = nullptr;
+};
+
+void ConnectKitClient(RawHostWithKitClient& setup) {
+    ASSERT_TRUE(setup.host.IsOpen());
+    ASSERT_TRUE(setup.client.Startup(2, 1, 0));
+    ASSERT_TRUE(setup.client.Connect("127.0.0.1", setup.host.Port(), nullptr, 0));
+    ASSERT_TRUE(setup.host.WaitFor(ENET_EVENT_TYPE_CONNECT, nullptr, &setup.link));
+}
+
 // Drains the peer until a packet of the id arrives; none larger than the limit may.
 bool Receive(NetPeer& peer, uint8_t id, size_t* size = nullptr) {
     const uint64_t until = NetKit::GetTime() + kBudgetMs;
@@ -321,13 +335,9 @@ TEST(EnetLinkTest, FloodsOfMalformedHellosAndAcceptsLeaveALineEachAndTheirCount)
             ASSERT_TRUE(raw.WaitFor(ENET_EVENT_TYPE_DISCONNECT, link)) << i;
         }
         // A server that answers a connect with accepts that do not read, then refuses it.
-        RawHost hostile("127.0.0.1");
-        ASSERT_TRUE(hostile.IsOpen());
-        EnetPeer client;
-        ASSERT_TRUE(client.Startup(2, 1, 0));
-        ASSERT_TRUE(client.Connect("127.0.0.1", hostile.Port(), nullptr, 0));
-        ENetPeer* link = nullptr;
-        ASSERT_TRUE(hostile.WaitFor(ENET_EVENT_TYPE_CONNECT, nullptr, &link));
+        RawHostWithKitClient setup;
+        ASSERT_NO_FATAL_FAILURE(ConnectKitClient(setup));
+        auto& [hostile, client, link] = setup;
         for (int i = 0; i < kAccepts; ++i) hostile.Send(link, garbage, sizeof(garbage));
         const uint8_t refuse[] = {FrameRefuse, NoFreeIncomingConnections};
         hostile.Send(link, refuse, sizeof(refuse));
@@ -349,13 +359,9 @@ TEST(EnetLinkTest, FloodsOfMalformedHellosAndAcceptsLeaveALineEachAndTheirCount)
 // the link before it joined: the client reads the refusal alone, no frame of a server it never
 // heard accept it.
 TEST(EnetLinkTest, ARefusedLinksFramesGoWithItsAccept) {
-    RawHost hostile("127.0.0.1");
-    ASSERT_TRUE(hostile.IsOpen());
-    EnetPeer client;
-    ASSERT_TRUE(client.Startup(2, 1, 0));
-    ASSERT_TRUE(client.Connect("127.0.0.1", hostile.Port(), nullptr, 0));
-    ENetPeer* link = nullptr;
-    ASSERT_TRUE(hostile.WaitFor(ENET_EVENT_TYPE_CONNECT, nullptr, &link));
+    RawHostWithKitClient setup;
+    ASSERT_NO_FATAL_FAILURE(ConnectKitClient(setup));
+    auto& [hostile, client, link] = setup;
     std::vector<uint8_t> hello;
     ASSERT_TRUE(hostile.WaitFor(ENET_EVENT_TYPE_RECEIVE, link, nullptr, &hello));
     AcceptFrame accept;
