@@ -57,6 +57,20 @@ std::string RealServer() {
     return path;
 }
 
+// A display already served, for a stand-in to claim before it hands on to the real Xvfb.
+struct ForeignServer {
+    std::optional<TestSupport::VirtualDisplay> display;
+    std::string realServer;
+};
+
+void StartForeignServer(ForeignServer& started) {
+    ASSERT_TRUE(TestSupport::VirtualDisplay::installed()) << "Xvfb is not installed";
+    started.display.emplace();
+    ASSERT_FALSE(started.display->name().empty()) << started.display->error();
+    started.realServer = RealServer();
+    ASSERT_FALSE(started.realServer.empty());
+}
+
 // What a server that lost the race shows: it names a display another process serves, and
 // stays alive until stopped (deaf to SIGTERM, until it is killed). "$2" is the -displayfd.
 std::string ClaimingScript(const std::string& display, bool deafToTerm = false) {
@@ -87,11 +101,10 @@ size_t Count(const std::string& text, const std::string& part) {
 }  // namespace
 
 TEST(VirtualDisplay, ADisplayAnotherServerServesIsNotTaken) {
-    ASSERT_TRUE(TestSupport::VirtualDisplay::installed()) << "Xvfb is not installed";
-    const TestSupport::VirtualDisplay foreign;
-    ASSERT_FALSE(foreign.name().empty()) << foreign.error();
-    const std::string real = RealServer();
-    ASSERT_FALSE(real.empty());
+    ForeignServer started;
+    ASSERT_NO_FATAL_FAILURE(StartForeignServer(started));
+    const TestSupport::VirtualDisplay& foreign = *started.display;
+    const std::string& real = started.realServer;
 
     // The first start loses the race to the foreign server and ignores the stop's SIGTERM; the
     // next one is a real Xvfb.
@@ -109,11 +122,10 @@ TEST(VirtualDisplay, ADisplayAnotherServerServesIsNotTaken) {
 // Xvfb writes its number and the newline after it apart: the pipe is read up to the newline, or
 // the server dies on the second write and its test loses the display it was given.
 TEST(VirtualDisplay, TheNumberIsReadUpToItsNewline) {
-    ASSERT_TRUE(TestSupport::VirtualDisplay::installed()) << "Xvfb is not installed";
-    const TestSupport::VirtualDisplay foreign;
-    ASSERT_FALSE(foreign.name().empty()) << foreign.error();
-    const std::string real = RealServer();
-    ASSERT_FALSE(real.empty());
+    ForeignServer started;
+    ASSERT_NO_FATAL_FAILURE(StartForeignServer(started));
+    const TestSupport::VirtualDisplay& foreign = *started.display;
+    const std::string& real = started.realServer;
     // The first start writes from a process of its own, which the stop does not end, and says
     // whether its newline went through.
     FakeServerOnPath fake("here=\"$(dirname \"$0\")\"\nif [ ! -e \"$here/started\" ]; then\n: > \"$here/started\"\n"
