@@ -1141,10 +1141,11 @@ TEST_F(ThreadedLoadingTest, AMainThreadLoadWaitsForAFewObjectsOfALongBackgroundR
     CountedAsset::madeWhileLoading = 0;
     CountedAsset::waiter = std::this_thread::get_id();
     CountedAsset::waiters = [this] { return m_Manager->ReadLockWaiters(); };
-    // The batch's last object waits for a load of the main thread (or the loads' end): however
-    // late the main thread comes on a loaded machine, it loads during the batch.
+    // The batch's middle object waits for a load of the main thread (or the loads' end): however
+    // late the main thread comes on a loaded machine, half the batch is still to read while it
+    // loads.
     std::atomic<bool> loadsDone{false};
-    CountedAsset::holdAt = kBatch;
+    CountedAsset::holdAt = kBatch / 2;
     CountedAsset::holdUntil = [&] { return loadsDone.load() || m_Manager->ReadLockWaiters() > 0; };
 
     std::atomic<bool> batchDone{false};
