@@ -281,8 +281,10 @@ void DeleteObjectNow(Object* object) {
     if (!object) {
         return;
     }
-    if (object->IsPersistent() && gPersistentSource) {
-        gPersistentSource->DetachFromFile(object->GetInstanceID(), 1);
+    // Another thread still reads it and this one, inside the object map's lock, cannot wait:
+    // it stays loaded rather than be freed under that read.
+    if (object->IsPersistent() && gPersistentSource && !gPersistentSource->DetachToDelete(object->GetInstanceID())) {
+        return;
     }
     Object::DeleteObjectLocked(object);
 }
