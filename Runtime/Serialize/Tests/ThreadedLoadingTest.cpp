@@ -1022,8 +1022,11 @@ TEST_F(ThreadedLoadingTest, QueuedObjectsEndedWithTheirFileAreDeletedOutsideTheT
             for (int pathID = 1; pathID <= kObjects; ++pathID) {
                 queued.push_back(m_Manager->GetInstanceIDFromPathAndPathID(stream, pathID));
             }
-            // As the collector drops the components of the game objects it deleted.
+            // As the collector drops the components of the game objects it deleted. It deletes
+            // inside the object map's lock under this lock too: the tables lock is not part of it.
             m_Manager->Lock();
+            std::thread other([&] { tablesHeld = m_Manager->TablesLockHeldElsewhere(); });
+            other.join();
             m_Manager->DropQueuedObjects(queued);
             m_Manager->Unlock();
         }
