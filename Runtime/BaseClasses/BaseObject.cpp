@@ -281,8 +281,10 @@ void DeleteObjectNow(Object* object) {
     if (!object) {
         return;
     }
-    if (object->IsPersistent() && gPersistentSource) {
-        gPersistentSource->DetachFromFile(object->GetInstanceID(), 1);
+    // Another thread still reads it and this one, inside the object map's lock, cannot wait:
+    // it stays loaded rather than be freed under that read.
+    if (object->IsPersistent() && gPersistentSource && !gPersistentSource->DetachToDelete(object->GetInstanceID())) {
+        return;
     }
     Object::DeleteObjectLocked(object);
 }
@@ -298,9 +300,13 @@ void SetDisableImmediateDestruction(bool disable) { gDisableImmediateDestruction
 bool GetDisableImmediateDestruction() { return gDisableImmediateDestruction; }
 
 Object* ObjectFromInstanceIdLocked(InstanceID id) {
+    // Inside the object map's lock (a destructor, a locked deletion) nothing is loaded nor
+    // waited for: both wait for the persistent manager's read lock, whose holder may wait for
+    // this lock. An object another thread still reads is not handed out half read.
+    const bool insideObjectMap = ObjectMapHeldByThisThread();
     if (OnMainThread()) {
         Object* live = Object::LookupObjectById(id);
-        if (live || id <= 0 || !gPersistentSource) {
+        if (live || id <= 0 || !gPersistentSource || insideObjectMap) {
             return live;
         }
         return gPersistentSource->LoadObject(id);
@@ -309,7 +315,7 @@ Object* ObjectFromInstanceIdLocked(InstanceID id) {
     if (id == 0 || !gPersistentSource || (live && !gPersistentSource->IsObjectBeingRead(id))) {
         return live;
     }
-    return gPersistentSource->ReadObjectOffMainThread(id);
+    return insideObjectMap ? nullptr : gPersistentSource->ReadObjectOffMainThread(id);
 }
 
 bool IsInstanceIDAvailable(InstanceID id) {

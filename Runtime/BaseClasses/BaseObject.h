@@ -60,6 +60,11 @@ public:
         DetachFromFile(id, 0);
         return true;
     }
+    // The same before the object itself is deleted (DetachFromFile's mode 1).
+    virtual bool DetachToDelete(InstanceID id) {
+        DetachFromFile(id, 1);
+        return true;
+    }
     // Between instance ids and the (file index, path id) pairs of the file being written or
     // read.
     virtual void InstanceIDToFileIDAndPathID(InstanceID id, int& fileID, int64_t& pathID) = 0;

@@ -2,7 +2,9 @@
 
 Object* LoadObjectByInstanceID(InstanceID id) {
     PersistentObjectSource* source = GetPersistentObjectSource();
-    if (id <= 0 || !source) {
+    // Inside the object map's lock (a destructor, a locked deletion) nothing is loaded: a load
+    // waits for the persistent manager's read lock, whose holder may wait for this lock.
+    if (id <= 0 || !source || ObjectMapHeldByThisThread()) {
         return nullptr;
     }
     return source->LoadObject(id);

@@ -39,8 +39,9 @@ bool IsSceneGameObject(Object& object) {
     return object.IsDerivedFrom(GameObject::GetClassIDStatic()) && !object.IsPersistent();
 }
 
-// The persistent manager's locks (read, then tables) first, then the object map's: loading
-// takes them in that order, so the other order could deadlock against a loading batch.
+// The persistent manager's read lock first, then the object map's: loading takes them in that
+// order, so the other order could deadlock against a loading batch. Its tables lock is not
+// held: a destructor inside the object map's lock may detach an id, which takes it.
 class CollectorLocks {
 public:
     CollectorLocks() {
@@ -293,8 +294,8 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
             PrintUnloadOverview();
         }
         loadedAfter = Object::LiveObjectCount();
-        // Under the manager's locks but not the object map's: closing a file ends its queued objects
-        // under the integration lock, which loading takes before the object map's.
+        // Under the manager's read lock, the object map's let go: each dropped object's delete
+        // takes it itself.
         locks.ReleaseObjectMap();
         // A component still queued would be registered next frame and load its deleted game
         // object again through its id.

@@ -256,6 +256,19 @@ void PersistentManager::LockReads(bool batchReader) {
     m_ReadDepth = 1;
 }
 
+bool PersistentManager::TryLockReads() {
+    if (Thread::IsCurrentThread(m_ReadOwner.load(std::memory_order_relaxed))) {
+        ++m_ReadDepth;
+        return true;
+    }
+    if (!m_ReadLock.TryLock()) {
+        return false;
+    }
+    m_ReadOwner.store(Thread::GetCurrentThreadID(), std::memory_order_relaxed);
+    m_ReadDepth = 1;
+    return true;
+}
+
 void PersistentManager::UnlockReads() {
     if (--m_ReadDepth == 0) {
         m_ReadOwner.store(ThreadID(), std::memory_order_relaxed);
@@ -323,6 +336,17 @@ void PersistentManager::RetakeTables(int depth) {
 void PersistentManager::LockBoth(bool batchReader) {
     LockReads(batchReader);
     LockTables();
+    if (!m_PendingRemovals.empty()) MarkPendingRemovals();
+}
+
+void PersistentManager::MarkPendingRemovals() {
+    for (const StoredObjectId& identifier : m_PendingRemovals) {
+        // A closed file forgets its marks anyway: it is not opened for them.
+        const int index = identifier.serializedFileIndex;
+        if (index < 0 || index >= static_cast<int>(m_Files.size())) continue;
+        if (SerializedFile* file = m_Files[static_cast<size_t>(index)].file) file->MarkObjectRemoved(identifier.pathID);
+    }
+    m_PendingRemovals.clear();
 }
 
 void PersistentManager::UnlockBoth() {
@@ -479,12 +503,13 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     m_Files[static_cast<size_t>(fileIndex)].file = file;
     m_Files[static_cast<size_t>(fileIndex)].images = images;
     if (!opened) {
-        CloseFile(fileIndex);
         // Reported once: every frame's lookups would read and report the same damage again.
+        // Stamped before the close, which lets the tables lock go.
         FileRecord& damaged = m_Files[static_cast<size_t>(fileIndex)];
         damaged.damagedSize = stamped ? static_cast<int64_t>(status.st_size) : -1;
         damaged.damagedChangeTime = changeTime;
         damaged.damagedForgetCount = forgetCount;
+        CloseFile(fileIndex);
         return nullptr;
     }
     m_Files[static_cast<size_t>(fileIndex)].damagedSize = -1;
@@ -517,8 +542,9 @@ void PersistentManager::CloseFile(int fileIndex) {
     m_GlobalToLocal[static_cast<size_t>(fileIndex)].clear();
     m_LocalToGlobal[static_cast<size_t>(fileIndex)].clear();
     // Whoever closes it: a read paused in it, a batch or a queued object must not take the
-    // emptied tables, or a file opened again under the name, for its own.
-    EndQueuedObjectsOfFile(fileIndex);
+    // emptied tables, or a file opened again under the name, for its own. Last: the tables
+    // lock is let go to delete them.
+    DeleteEndedObjects(EndQueuedObjectsOfFile(fileIndex));
 }
 
 void PersistentManager::FreeRetiredFiles(int fileIndex) {
@@ -658,9 +684,12 @@ void PersistentManager::UnloadStream(const std::string& pathName) {
     if (index == -1 || m_Files[static_cast<size_t>(index)].file == nullptr) {
         return;
     }
+    {
+        // Before the close, which lets the tables lock go: nobody sees the name of a closed stream.
+        Mutex::AutoLock names(m_NamesLock);
+        m_StreamNames.erase(pathName);
+    }
     CloseFile(index);
-    Mutex::AutoLock names(m_NamesLock);
-    m_StreamNames.erase(pathName);
 }
 
 void PersistentManager::UnloadUnflaggedFiles() {
@@ -693,14 +722,17 @@ void PersistentManager::UnloadAllStreams() {
 
 void PersistentManager::UnloadMemoryStreams() {
     ReadScope lock(*this);
+    {
+        // Before the closes, which let the tables lock go.
+        Mutex::AutoLock names(m_NamesLock);
+        m_StreamNames.clear();
+    }
     for (size_t i = 0; i < m_Files.size(); ++i) {
         SerializedFile* file = m_Files[i].file;
         if (file != nullptr && (file->IsOpenedFromMemory() || file->IsCachedStream())) {
             CloseFile(static_cast<int>(i));
         }
     }
-    Mutex::AutoLock names(m_NamesLock);
-    m_StreamNames.clear();
 }
 
 bool PersistentManager::ForgetInstanceIDsAtPath(const std::string& pathName) {
@@ -710,9 +742,10 @@ bool PersistentManager::ForgetInstanceIDsAtPath(const std::string& pathName) {
         return false;
     }
     // Read under the ids forgotten here, they would be copies nothing could find again.
-    EndQueuedObjectsOfFile(index);
+    const std::vector<Object*> ended = EndQueuedObjectsOfFile(index);
     std::set<InstanceID> removed;
     m_Remapper.RemoveCompleteSerializedFileIndex(index, removed);
+    DeleteEndedObjects(ended);
     return true;
 }
 
@@ -1041,6 +1074,15 @@ void PersistentManager::DetachFromFile(InstanceID id, int mode) { Detach(id, mod
 
 bool PersistentManager::DetachToDestroy(InstanceID id) { return Detach(id, 0); }
 
+bool PersistentManager::DetachToDelete(InstanceID id) { return Detach(id, 1); }
+
+bool PersistentManager::LeftLoadedInsideObjectMap(InstanceID id) {
+    ErrorString(FormatString("The object %d was destroyed by id while another thread reads it, from inside the "
+                             "object map's lock; it is left loaded",
+                             id));
+    return false;
+}
+
 bool PersistentManager::Detach(InstanceID id, int mode) {
     // The remapper holds no runtime id: a destructor under the object map's lock destroying
     // what it made takes no lock of this manager.
@@ -1056,25 +1098,44 @@ bool PersistentManager::Detach(InstanceID id, int mode) {
     // object, which the caller may delete next. That read is marked under the tables lock,
     // so one begun later finds the id gone.
     const bool destroy = mode == 1 || mode == 2;
-    if (!destroy) {
+    // A read of the object may need the object map's lock this thread holds (to register or
+    // resolve), and so may the read lock's holder (a batch registering its object): inside it
+    // neither is waited for.
+    const bool insideObjectMap = ObjectMapHeldByThisThread();
+    if (!destroy || insideObjectMap) {
         TablesScope tables(*this);
-        if (!IsObjectBeingRead(id)) {
+        // Waiting for that read could never end, and detaching would free what it reads.
+        if (IsObjectBeingRead(id) && insideObjectMap) {
+            return LeftLoadedInsideObjectMap(id);
+        }
+        if (!IsObjectBeingRead(id) && !destroy) {
             ForgetStoredID(id, false);
             return true;
         }
-        // That read may need the object map's lock this thread holds (to register or resolve):
-        // waiting could never end, and detaching would free what it reads. The object stays.
-        if (ObjectMapHeldByThisThread()) {
-            ErrorString(FormatString("The object %d was destroyed by id while another thread reads it, from inside "
-                                     "the object map's lock; it is left loaded",
-                                     id));
-            return false;
+        // The object is no longer the file's now; its file learns it once the read lock is free.
+        if (insideObjectMap && !TryLockReads()) {
+            StoredObjectId identifier;
+            if (m_Remapper.InstanceIDToStoredObjectId(id, identifier)) m_PendingRemovals.push_back(identifier);
+            ForgetStoredID(id, false);
+            return true;
         }
     }
-    ReadScope lock(*this);
-    while (IsObjectBeingRead(id) && IsBeingReadElsewhere(id)) WaitWithoutLocks(id);
-    ForgetStoredID(id, destroy);
-    return true;
+    // Taken above inside the object map's lock, without waiting: the scope takes it once more.
+    const bool tried = insideObjectMap;
+    bool detached = true;
+    {
+        ReadScope lock(*this);
+        while (detached && IsObjectBeingRead(id) && IsBeingReadElsewhere(id)) {
+            if (insideObjectMap) {
+                detached = LeftLoadedInsideObjectMap(id);
+            } else {
+                WaitWithoutLocks(id);
+            }
+        }
+        if (detached) ForgetStoredID(id, destroy);
+    }
+    if (tried) UnlockReads();
+    return detached;
 }
 
 void PersistentManager::ForgetStoredID(InstanceID id, bool markRemoved) {
@@ -1234,12 +1295,12 @@ uint32_t PersistentManager::GenerationOf(int fileIndex) const {
                : 0;
 }
 
-void PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
+std::vector<Object*> PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
+    std::vector<Object*> ended;
     if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size())) {
-        return;
+        return ended;
     }
     ++m_Files[static_cast<size_t>(fileIndex)].generation;
-    std::vector<Object*> ended;
     {
         Mutex::AutoLock lock(m_IntegrationLock);
         // A wake still running may hold ready objects it resolved: those are only marked.
@@ -1257,8 +1318,23 @@ void PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
             }
         }
     }
+    return ended;
+}
+
+void PersistentManager::DeleteEndedObjects(const std::vector<Object*>& objects) {
+    if (objects.empty()) {
+        return;
+    }
+    // Their destructors may detach ids inside the object map's lock, which takes the tables
+    // lock: the object map is never taken under it. The read lock stays, so no file opens or
+    // closes meanwhile.
+    const bool reads = Thread::IsCurrentThread(m_ReadOwner.load(std::memory_order_relaxed));
+    AssertMsg(reads || !Thread::IsCurrentThread(m_TablesOwner.load(std::memory_order_relaxed)),
+              "The persistent manager's ended objects deleted under its tables lock alone");
+    const int tables = reads ? ReleaseTablesEntirely() : 0;
     // Never registered: nothing else knows them.
-    for (Object* object : ended) Object::DeleteObjectLocked(object);
+    for (Object* object : objects) Object::DeleteObjectLocked(object);
+    RetakeTables(tables);
 }
 
 void PersistentManager::DropQueuedObjects(const std::vector<InstanceID>& ids) {
@@ -1283,8 +1359,7 @@ void PersistentManager::DropQueuedObjects(const std::vector<InstanceID>& ids) {
             }
         }
     }
-    // Never registered: nothing else knows them.
-    for (Object* object : ended) Object::DeleteObjectLocked(object);
+    DeleteEndedObjects(ended);
 }
 
 void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
@@ -1519,26 +1594,20 @@ Object* PersistentManager::ActivateEntry(IntegrationEntry* entry) {
             break;
         }
     }
+    const bool registered = dropped || object == nullptr || RegisterUnlessTaken(object);
+    m_IntegrationLock.Unlock();
+    UnlockObjectMap();
     if (dropped) {
         // Its file was unloaded while it was read.
-        m_IntegrationLock.Unlock();
         Object::DeleteObjectLocked(object);
         return nullptr;
     }
-    bool registered = true;
-    if (object != nullptr) {
-        LockObjectMap();
-        registered = RegisterUnlessTaken(object);
-        UnlockObjectMap();
-    }
     if (!registered) {
         // Read twice: the live one stays and the copy, which nothing could reach, goes.
-        m_IntegrationLock.Unlock();
         const InstanceID id = object->GetInstanceID();
         DeleteUnregisteredCopies(std::vector<Object*>{object});
         return Object::LookupObjectByIdLocked(id);
     }
-    m_IntegrationLock.Unlock();
     if (object == nullptr) {
         return nullptr;
     }
@@ -1549,8 +1618,23 @@ Object* PersistentManager::ActivateEntry(IntegrationEntry* entry) {
     return Object::LookupObjectById(id);
 }
 
+bool PersistentManager::LockQueueAndObjectMap(bool wait) {
+    // The object map's first: a destructor inside it may detach an id, which takes the tables
+    // lock, and the tables lock is held wherever the integration lock is taken under it.
+    LockObjectMap();
+    if (wait) {
+        m_IntegrationLock.Lock();
+        return true;
+    }
+    if (m_IntegrationLock.TryLock()) {
+        return true;
+    }
+    UnlockObjectMap();
+    return false;
+}
+
 Object* PersistentManager::ActivateQueuedObject(InstanceID id) {
-    m_IntegrationLock.Lock();
+    LockQueueAndObjectMap(true);
     for (IntegrationEntry& entry : m_IntegrationQueue) {
         if (entry.instanceID != id || entry.dropped) continue;
         if (!entry.IsReady()) {
@@ -1561,11 +1645,12 @@ Object* PersistentManager::ActivateQueuedObject(InstanceID id) {
         return ActivateEntry(&entry);
     }
     m_IntegrationLock.Unlock();
+    UnlockObjectMap();
     return nullptr;
 }
 
 void PersistentManager::IntegrateLoadedObjects(float budgetSeconds) {
-    if (!IsIntegrationAllowed() || !m_IntegrationLock.TryLock()) {
+    if (!IsIntegrationAllowed() || !LockQueueAndObjectMap(false)) {
         return;
     }
     const double start = RealtimeSinceStartup();
@@ -1577,7 +1662,7 @@ void PersistentManager::IntegrateLoadedObjects(float budgetSeconds) {
         }
         if (front.dropped && AnyEntryBusyLocked()) break;
         ActivateEntry(&front);
-        if (!IsIntegrationAllowed() || !m_IntegrationLock.TryLock()) {
+        if (!IsIntegrationAllowed() || !LockQueueAndObjectMap(false)) {
             return;
         }
         if (RealtimeSinceStartup() - start > budgetSeconds) {
@@ -1585,6 +1670,7 @@ void PersistentManager::IntegrateLoadedObjects(float budgetSeconds) {
         }
     }
     m_IntegrationLock.Unlock();
+    UnlockObjectMap();
 }
 
 void PersistentManager::IntegrateAllLoadedObjects() {
@@ -1594,8 +1680,7 @@ void PersistentManager::IntegrateAllLoadedObjects() {
 }
 
 void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
-    m_IntegrationLock.Lock();
-    LockObjectMap();
+    LockQueueAndObjectMap(true);
     queue.Reserve(m_IntegrationQueue.size());
     std::vector<Object*> copies;
     std::vector<Object*> ended;
@@ -1618,12 +1703,12 @@ void PersistentManager::ExtractWakeQueue(WakeQueue& queue) {
         }
         i = m_IntegrationQueue.erase(i);
     }
-    UnlockObjectMap();
     // Released here, not after the wakes: what the caller does before waking (a level's
     // managers) may load on demand, which takes the read lock, and a loading thread holding
     // that one may be waiting for this lock to queue its next object. The extracted objects
     // are off the queue and registered already.
     m_IntegrationLock.Unlock();
+    UnlockObjectMap();
     DeleteUnregisteredCopies(copies);
     for (Object* object : ended) Object::DeleteObjectLocked(object);
 }

@@ -66,12 +66,13 @@ public:
     virtual std::string FileIndexToPathName(int fileIndex) = 0;
     virtual ExternalFileRef FileIndexToExternalFileRef(int fileIndex) = 0;
 
-    // Both locks, in their order. Between the calls of a chain no other thread reads an object
-    // or opens or closes a file, except while a call waits for an object another thread is
-    // reading (both locks are let go then). Other threads' table changes (instance ids, path
-    // names) can land whenever a call of the chain reads an object: it lets the tables lock go.
-    void Lock() { LockBoth(false); }
-    void Unlock() { UnlockBoth(); }
+    // The read lock. Between the calls of a chain no other thread reads an object or opens or
+    // closes a file, except while a call waits for an object another thread is reading (the
+    // lock is let go then). Other threads' table changes (instance ids, path names) can land
+    // between the calls: the tables lock is not held, since what the chain deletes takes the
+    // object map's lock.
+    void Lock() { LockReads(false); }
+    void Unlock() { UnlockReads(); }
 
     // Path names and files.
     void SetPathRemap(const std::string& pathName, const std::string& target);
@@ -117,6 +118,7 @@ public:
     bool ReloadFromDisk(Object* object);
     void DetachFromFile(InstanceID id, int mode) override;
     bool DetachToDestroy(InstanceID id) override;
+    bool DetachToDelete(InstanceID id) override;
 
     // Threaded loading.
     Object* ReadObjectOffMainThread(InstanceID id) override;
@@ -130,8 +132,8 @@ public:
     void IntegrateLoadedObjects(float budgetSeconds);
     void IntegrateAllLoadedObjects();
     // Queued objects whose owner was deleted before they were registered: ready ones are
-    // deleted now, ones still read or woken once their reader is done. Takes the integration
-    // lock, so never under the object map's.
+    // deleted now, ones still read or woken once their reader is done. Never under the tables
+    // lock alone.
     void DropQueuedObjects(const std::vector<InstanceID>& ids);
     void ExtractWakeQueue(WakeQueue& queue);
     void AwakeExtractedQueue(WakeQueue& queue);
@@ -150,6 +152,7 @@ public:
 
 protected:
     Mutex& GetReadLock() { return m_ReadLock; }
+    Mutex& GetTablesLock() { return m_TablesLock; }
     // The tables lock alone, for the subclass's path tables: short, taken inside the read lock
     // or without it, never before it.
     void LockTables();
@@ -215,7 +218,14 @@ private:
     void CloseFile(int fileIndex);
     void FreeRetiredFiles(int fileIndex);
     // DetachFromFile's work; false when the object must stay loaded (see DetachToDestroy).
+    // Inside the object map's lock it never waits for the read lock: a destroyed object whose
+    // file another thread reads is forgotten now and marked removed in its file later.
     bool Detach(InstanceID id, int mode);
+    // Logs a detach inside the object map's lock of an object another thread reads; false.
+    bool LeftLoadedInsideObjectMap(InstanceID id);
+    // Marks the removals of destroyed objects that could not wait for the read lock; both
+    // locks held.
+    void MarkPendingRemovals();
     // Drops the id from the remapper (and marks its object removed in its file) unless its
     // live object is no longer the file's; the tables lock is held, and the read lock to mark.
     void ForgetStoredID(InstanceID id, bool markRemoved);
@@ -225,6 +235,8 @@ private:
     // A waiter that is not a batch's reader goes before that reader's next object: the batch
     // yields to it between objects.
     void LockReads(bool batchReader);
+    // The read lock if it is free or this thread's, without waiting.
+    bool TryLockReads();
     void UnlockReads();
     // Releases every level this thread holds and answers how many, for RetakeReads.
     int ReleaseReadsEntirely();
@@ -282,16 +294,23 @@ private:
         bool handedOut = false;
     };
     class DirectReadScope;
-    // Ends the queued objects of a closed file, or of one whose ids are forgotten: ready ones
-    // are deleted now, the others once their reader is done with them. Both locks held.
-    void EndQueuedObjectsOfFile(int fileIndex);
+    // Ends the queued objects of a closed file, or of one whose ids are forgotten, and answers
+    // the ready ones, for DeleteEndedObjects once the caller's changes are done; the others are
+    // deleted once their reader is done with them. Both locks held.
+    std::vector<Object*> EndQueuedObjectsOfFile(int fileIndex);
+    // Deletes objects that were never registered, with the tables lock let go (the read lock
+    // kept): their destructors take the object map's lock.
+    void DeleteEndedObjects(const std::vector<Object*>& objects);
     bool IsQueuedOrLoading(InstanceID id);
     void DropQueuedAndLiveIDs(InstanceID* ids, int count);
     void ClearOnDemandSet();
     bool IsOnDemand(InstanceID id);
-    // Registers the entry's object and wakes it; called with the integration lock held,
-    // which it releases before waking.
+    // Registers the entry's object and wakes it; called with both locks of
+    // LockQueueAndObjectMap held, which it releases before waking.
     Object* ActivateEntry(IntegrationEntry* entry);
+    // The object map's lock, then the integration lock; without wait, nothing when the
+    // integration lock is taken.
+    bool LockQueueAndObjectMap(bool wait);
     Object* ActivateQueuedObject(InstanceID id);
     // The file of this thread's innermost read of this manager's files, or -1; -1 also when
     // that read has ended.
@@ -306,8 +325,9 @@ private:
     std::vector<RetiredFile> m_RetiredFiles;
     int m_Options;
     std::set<std::string> m_StreamNames;
-    // Taken in this order: the read lock, then the tables lock; nothing holding the tables
-    // lock takes the read lock.
+    // Taken in this order: the read lock, the object map's lock, the tables lock, the
+    // integration lock. Nothing holding the tables lock takes the read lock or the object
+    // map's; nothing holding the object map's waits for the read lock.
     Mutex m_ReadLock;
     std::atomic<ThreadID> m_ReadOwner{ThreadID()};
     int m_ReadDepth = 0;
@@ -322,6 +342,10 @@ private:
     std::atomic<ThreadID> m_TablesOwner{ThreadID()};
     int m_TablesDepth = 0;
     std::atomic<int> m_TablesWaiters{0};
+    // Objects destroyed inside the object map's lock while another thread held the read lock,
+    // to mark removed in their files by the next thread that takes both locks; under the
+    // tables lock.
+    std::vector<StoredObjectId> m_PendingRemovals;
     Mutex m_IntegrationLock;
     // Signalled when an entry becomes ready.
     std::mutex m_ReadyMutex;

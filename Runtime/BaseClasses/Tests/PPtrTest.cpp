@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 namespace {
 
 class PPtrTest : public ::testing::Test {
@@ -42,6 +45,47 @@ TEST_F(PPtrTest, AStoredObjectLoadsOnDereference) {
     EXPECT_EQ(1u, files.loads.size());
     DeleteObjectNow(loaded);
     EXPECT_TRUE(IsPPtrNull(PPtr<NamedObject>(302)));
+}
+
+// A stored object not loaded is not loaded from inside the object map's lock (a destructor
+// resolving a reference), on either thread and by either resolver; a loaded one is found.
+TEST_F(PPtrTest, NothingIsLoadedFromInsideTheObjectMapsLock) {
+    files.fileObjects[320] = 74;
+    files.fileObjects[322] = 74;
+    Object* loaded = PPtr<NamedObject>(322).Resolve();
+    ASSERT_NE(nullptr, loaded);
+    files.loads.clear();
+    const std::function<Object*(InstanceID)> resolvers[] = {
+        [](InstanceID id) { return static_cast<Object*>(PPtr<NamedObject>(id).Resolve()); },
+        [](InstanceID id) { return ObjectFromInstanceIdLocked(id); },
+    };
+    for (const bool mainThread : {true, false}) {
+        for (const auto& resolve : resolvers) {
+            SCOPED_TRACE(mainThread ? "main thread" : "other thread");
+            Object* stored = loaded;
+            Object* missing = loaded;
+            auto resolveBoth = [&] {
+                LockObjectMap();
+                stored = resolve(322);
+                missing = resolve(320);
+                UnlockObjectMap();
+            };
+            if (mainThread) {
+                resolveBoth();
+            } else {
+                std::thread other(resolveBoth);
+                other.join();
+            }
+            EXPECT_EQ(loaded, stored);
+            EXPECT_EQ(nullptr, missing);
+            EXPECT_TRUE(files.loads.empty());
+        }
+    }
+    Object* outside = PPtr<NamedObject>(320).Resolve();
+    EXPECT_NE(nullptr, outside);
+    EXPECT_EQ(std::vector<InstanceID>{320}, files.loads);
+    DeleteObjectNow(outside);
+    DeleteObjectNow(loaded);
 }
 
 TEST_F(PPtrTest, AReferenceToAnotherClassResolvesToNull) {

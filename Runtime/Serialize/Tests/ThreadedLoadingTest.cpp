@@ -234,6 +234,25 @@ public:
 
 std::string FileUnloadingAsset::unloadPath;
 
+// A stored asset whose destructor runs the test's check: what its deleter holds then.
+class DeletionProbeAsset : public StoredAsset {
+public:
+    DeletionProbeAsset(MemoryLabel label, ObjectCreationMode mode) : StoredAsset(label, mode) {}
+    ~DeletionProbeAsset() override {
+        if (onDelete) onDelete();
+    }
+    static int GetClassIDStatic() { return 219; }
+    int GetClassID() const override { return GetClassIDStatic(); }
+    static std::function<void()> onDelete;
+};
+
+std::function<void()> DeletionProbeAsset::onDelete;
+
+void RegisterDeletionProbeAsset() {
+    Object::RegisterClass(DeletionProbeAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(),
+                          "DeletionProbeAsset", sizeof(DeletionProbeAsset), ProduceObject<DeletionProbeAsset>, false);
+}
+
 void RegisterFileUnloadingAsset() {
     Object::RegisterClass(FileUnloadingAsset::GetClassIDStatic(), StoredAsset::GetClassIDStatic(),
                           "FileUnloadingAsset", sizeof(FileUnloadingAsset), ProduceObject<FileUnloadingAsset>, false);
@@ -291,6 +310,7 @@ class InspectableManager : public PathNamePersistentManager {
 public:
     using PathNamePersistentManager::PathNamePersistentManager;
     bool ReadLockHeldElsewhere() { return GetReadLock().IsLocked(); }
+    bool TablesLockHeldElsewhere() { return GetTablesLock().IsLocked(); }
     using PathNamePersistentManager::ReadLockWaiters;
     using PathNamePersistentManager::TablesLockWaiters;
     using PathNamePersistentManager::LockTables;
@@ -316,6 +336,8 @@ protected:
                                          nullptr, nullptr);
             Object::AddClassRegistration(FileUnloadingAsset::GetClassIDStatic(), RegisterFileUnloadingAsset, nullptr,
                                          nullptr);
+            Object::AddClassRegistration(DeletionProbeAsset::GetClassIDStatic(), RegisterDeletionProbeAsset, nullptr,
+                                         nullptr);
             Object::RunClassRegistration();
         }
         BlockingAsset::released.store(true);
@@ -327,6 +349,7 @@ protected:
         WakeBlockingAsset::blockMainWake.store(false);
         StoredAsset::resolveLinkOnWake = false;
         FileUnloadingAsset::unloadPath.clear();
+        DeletionProbeAsset::onDelete = nullptr;
         for (int gate = 0; gate < GatedWakeAsset::kGates; ++gate) {
             GatedWakeAsset::waking[gate].store(false);
             GatedWakeAsset::open[gate].store(true);
@@ -340,6 +363,7 @@ protected:
     }
     void TearDown() override {
         StoredAsset::resolveLinkOnWake = false;
+        DeletionProbeAsset::onDelete = nullptr;
         m_Manager->IntegrateAllLoadedObjects();
         for (InstanceID id = 2; id <= 10100; id += 2) {
             if (Object* object = Object::LookupObjectById(id)) DeleteObjectNow(object);
@@ -950,6 +974,130 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectBeingReadFromInsideTheObjectMapLea
     // Destroyed by id once nothing reads it.
     DestroyObjectFromInstanceID(held);
     EXPECT_EQ(nullptr, Object::LookupObjectById(held));
+}
+
+// Queued objects ended with their file (closed, its ids forgotten) or dropped with their game
+// object are deleted with the tables lock let go: their destructors take the object map's lock,
+// inside which a destroy by id takes the tables lock. Both orders run here, so the thread
+// checker reports an inversion; another thread finds the tables lock free meanwhile.
+TEST_F(ThreadedLoadingTest, QueuedObjectsEndedWithTheirFileAreDeletedOutsideTheTablesLock) {
+    const int kObjects = 2;
+    SerializedFileWriter writer(9, false);
+    for (int pathID = 1; pathID <= kObjects; ++pathID) {
+        DeletionProbeAsset* probe = CreateObjectAtRuntime<DeletionProbeAsset>();
+        writer.AddObject(pathID, *probe, 0, pathID == 1);
+        DeleteObjectNow(probe);
+    }
+    std::vector<uint8_t> bytes = writer.Write();
+    const std::string destroyedPath = m_Folder.write("destroyed-by-id", BytesAsString(WriteAssets(9, false, 4)));
+    int32_t destroyedPathID = 0;
+    int deleted = 0;
+    bool tablesHeld = false;
+    DeletionProbeAsset::onDelete = [&] {
+        ++deleted;
+        std::thread other([&] { tablesHeld = tablesHeld || m_Manager->TablesLockHeldElsewhere(); });
+        other.join();
+    };
+    for (const char* way : {"unload stream", "unload unused files", "forget ids", "drop queued under the lock"}) {
+        SCOPED_TRACE(way);
+        const std::string stream = std::string("CAB-ended-") + way;
+        const bool onDisk = std::string(way) == "unload unused files";
+        uint8_t* blocks[] = {bytes.data()};
+        const std::string path = onDisk ? m_Folder.write(stream, BytesAsString(bytes)) : stream;
+        if (!onDisk) {
+            ASSERT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
+        }
+        OnLoadingThread([&] { m_Manager->LoadFileObjectsInBackground(path, nullptr, nullptr, -1, false, nullptr); });
+        ASSERT_TRUE(m_Manager->HasPendingIntegration());
+        deleted = 0;
+        tablesHeld = false;
+        if (std::string(way) == "unload stream") {
+            m_Manager->UnloadStream(stream);
+        } else if (onDisk) {
+            m_Manager->UnloadUnflaggedFiles();
+        } else if (std::string(way) == "forget ids") {
+            m_Manager->ForgetInstanceIDsAtPath(stream);
+        } else {
+            std::vector<InstanceID> queued;
+            for (int pathID = 1; pathID <= kObjects; ++pathID) {
+                queued.push_back(m_Manager->GetInstanceIDFromPathAndPathID(stream, pathID));
+            }
+            // As the collector drops the components of the game objects it deleted. It deletes
+            // inside the object map's lock under this lock too: the tables lock is not part of it.
+            m_Manager->Lock();
+            std::thread other([&] { tablesHeld = m_Manager->TablesLockHeldElsewhere(); });
+            other.join();
+            m_Manager->DropQueuedObjects(queued);
+            m_Manager->Unlock();
+        }
+        EXPECT_EQ(kObjects, deleted);
+        m_Manager->UnloadStream(stream);
+        EXPECT_FALSE(tablesHeld);
+        EXPECT_FALSE(m_Manager->HasPendingIntegration());
+        EXPECT_FALSE(m_Manager->IsRegisteredStreamName(stream));
+
+        // The other order: a destructor's destroy by id inside the object map's lock, which
+        // waits for the tables lock another thread holds until it sees the wait.
+        const InstanceID stored = m_Manager->GetInstanceIDFromPathAndPathID(destroyedPath, ++destroyedPathID);
+        ASSERT_NE(nullptr, m_Manager->LoadObject(stored));
+        std::atomic<bool> held{false};
+        std::atomic<bool> destroyed{false};
+        std::thread holder([&] {
+            m_Manager->LockTables();
+            held.store(true);
+            while (m_Manager->TablesLockWaiters() == 0 && !destroyed.load()) std::this_thread::yield();
+            m_Manager->UnlockTables();
+        });
+        while (!held.load()) std::this_thread::yield();
+        LockObjectMap();
+        DestroyObjectFromInstanceID(stored);
+        UnlockObjectMap();
+        destroyed.store(true);
+        holder.join();
+        EXPECT_EQ(nullptr, Object::LookupObjectById(stored));
+    }
+}
+
+// A stored object deleted while another thread holds the read lock (a batch that registers
+// its object next takes the object map's lock inside it): outside the object map's lock the
+// delete waits for the read lock; inside it, it does not wait. Either way the object is gone,
+// its id no longer the file's, and the file's object marked removed once the lock is free.
+TEST_F(ThreadedLoadingTest, DeletingAStoredObjectInsideTheObjectMapDoesNotWaitForTheReadLock) {
+    const std::vector<InstanceID> ids = IDs(2);
+    for (const bool insideObjectMap : {false, true}) {
+        SCOPED_TRACE(insideObjectMap ? "inside the object map" : "outside");
+        const int32_t pathID = insideObjectMap ? 2 : 1;
+        Object* object = m_Manager->LoadObject(ids[pathID - 1]);
+        ASSERT_NE(nullptr, object);
+        std::atomic<bool> held{false};
+        std::atomic<bool> deleted{false};
+        std::atomic<bool> waited{false};
+        std::thread holder([&] {
+            m_Manager->Lock();
+            held.store(true);
+            while (!deleted.load()) {
+                if (m_Manager->ReadLockWaiters() > 0) {
+                    waited.store(true);
+                    break;
+                }
+                std::this_thread::yield();
+            }
+            m_Manager->Unlock();
+        });
+        while (!held.load()) std::this_thread::yield();
+        if (insideObjectMap) LockObjectMap();
+        DeleteObjectNow(object);
+        if (insideObjectMap) UnlockObjectMap();
+        deleted.store(true);
+        holder.join();
+        EXPECT_EQ(!insideObjectMap, waited.load());
+        EXPECT_EQ(nullptr, Object::LookupObjectById(ids[pathID - 1]));
+        EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(ids[pathID - 1]));
+        const InstanceID again = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, pathID);
+        EXPECT_NE(ids[pathID - 1], again);
+        EXPECT_FALSE(m_Manager->IsLoadableInstanceID(again));
+        EXPECT_EQ(nullptr, m_Manager->LoadObject(again));
+    }
 }
 
 // An object's wake that unloads its own file with its objects (a script woken first unloads
