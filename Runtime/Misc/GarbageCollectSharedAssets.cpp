@@ -258,10 +258,10 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
     size_t loadedAfter = 0;
     {
         CollectorLocks locks;
-        std::vector<InstanceID> notLoaded;
+        std::vector<InstanceID> queuedToDrop;
         for (GameObject* gameObject : gameObjects) {
             if (!HasMark(*gameObject, kMarkDone)) {
-                DeleteGameObjectAndComponentsLocked(*gameObject, &notLoaded);
+                DeleteGameObjectAndComponentsLocked(*gameObject, &queuedToDrop);
             }
         }
         std::vector<InstanceID> unload, scriptUnload;
@@ -289,6 +289,10 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
             }
         }
         UnloadObjects(unload, 0);
+        // A live component whose game object is still queued goes here: the queued game object
+        // names it.
+        queuedToDrop.insert(queuedToDrop.end(), unload.begin(), unload.end());
+        queuedToDrop.insert(queuedToDrop.end(), scriptUnload.begin(), scriptUnload.end());
         if (debug > 0) {
             PrintUnloadOverview();
         }
@@ -296,9 +300,9 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
         // Under the manager's locks but not the object map's: closing a file ends its queued objects
         // under the integration lock, which loading takes before the object map's.
         locks.ReleaseObjectMap();
-        // A component still queued would be registered next frame and load its deleted game
-        // object again through its id.
-        if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(notLoaded);
+        // A queued object of a deleted hierarchy would be registered next frame and load the
+        // deleted objects again through their ids.
+        if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(queuedToDrop);
         if (gHooks && gHooks->unloadUnusedFiles) {
             gHooks->unloadUnusedFiles();
         }

@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 
 #include "Runtime/Serialize/SerializedFile.h"
@@ -1261,14 +1262,76 @@ void PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
     for (Object* object : ended) Object::DeleteObjectLocked(object);
 }
 
+namespace {
+
+// Game objects and transforms store their links to each other (components, game object,
+// father, children) with this flag; registering one resolves them.
+const int kHierarchyLinkFlag = 0x10000;
+const int kGameObjectClassID = 1;
+const int kTransformClassID = 4;
+
+class HierarchyLinkCollector : public GenerateIDFunctor {
+public:
+    explicit HierarchyLinkCollector(std::vector<InstanceID>& links) : m_Links(links) {}
+
+    InstanceID RemapInstanceID(InstanceID id, int metaFlags) override {
+        if (id != 0 && (metaFlags & kHierarchyLinkFlag) != 0) m_Links.push_back(id);
+        return id;
+    }
+
+private:
+    std::vector<InstanceID>& m_Links;
+};
+
+struct QueuedLinks {
+    InstanceID id;
+    std::vector<InstanceID> links;
+    bool joined;
+};
+
+}  // namespace
+
+void PersistentManager::AddQueuedHierarchyLocked(std::set<InstanceID>& ids) {
+    // Only game objects and transforms are read: every other component is reached as one
+    // of its game object's components. An object still read is not whole yet.
+    std::vector<QueuedLinks> queued;
+    for (const IntegrationEntry& entry : m_IntegrationQueue) {
+        Object* object = entry.object;
+        if (entry.dropped || object == nullptr || !entry.IsReady() ||
+            !(object->IsDerivedFrom(kGameObjectClassID) || object->IsDerivedFrom(kTransformClassID))) {
+            continue;
+        }
+        queued.push_back(QueuedLinks{entry.instanceID, {}, false});
+        HierarchyLinkCollector collector(queued.back().links);
+        ReferenceRemapTransfer transfer(0, false);
+        transfer.SetGenerateIDFunctor(&collector);
+        object->VirtualRedirectTransfer(transfer);
+    }
+    // An object joins when it is named or names one that goes; what it names goes with it.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (QueuedLinks& object : queued) {
+            if (object.joined) continue;
+            bool joins = ids.count(object.id) != 0;
+            for (size_t i = 0; i < object.links.size() && !joins; ++i) joins = ids.count(object.links[i]) != 0;
+            if (!joins) continue;
+            ids.insert(object.id);
+            ids.insert(object.links.begin(), object.links.end());
+            object.joined = true;
+            grew = true;
+        }
+    }
+}
+
 void PersistentManager::DropQueuedObjects(const std::vector<InstanceID>& ids) {
     if (ids.empty()) {
         return;
     }
-    const std::set<InstanceID> wanted(ids.begin(), ids.end());
+    std::set<InstanceID> wanted(ids.begin(), ids.end());
     std::vector<Object*> ended;
     {
         Mutex::AutoLock lock(m_IntegrationLock);
+        AddQueuedHierarchyLocked(wanted);
         // A wake still running may hold ready objects it resolved: those are only marked.
         const bool busy = AnyEntryBusyLocked();
         for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
