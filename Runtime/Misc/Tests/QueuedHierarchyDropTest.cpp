@@ -253,3 +253,47 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesNothingOfADeletedPrefabToInteg
         EXPECT_FALSE(m_Manager->IsFileLoaded(file)) << c.name;
     }
 }
+
+// A bundle's game object whose transform is stored in another bundle's file, queued when the
+// first bundle is unloaded with its objects: closing a bundle's file ends only that file's
+// queued objects, so the unload drops the transform itself, and it never comes live without
+// its game object.
+TEST_F(QueuedHierarchyDropTest, UnloadingABundleDropsAQueuedComponentOfAnotherFile) {
+    const std::string owner = "CustomAssetBundle-Split", shared = "CustomAssetBundle-SplitShared";
+    GameObject* original = CreateFlaggedGameObject("Split", false, 0, "Transform", static_cast<char*>(nullptr));
+    Object* originalTransform = original->GetComponentAtIndex(0);
+    // Each file's own bundle object is at path id 1: the other's object goes at 2.
+    GameObject* placeholder = CreateFlaggedGameObject("Placeholder", false, 0, static_cast<char*>(nullptr));
+    const std::vector<uint8_t> ownerFile =
+        WriteAssetBundleFile({}, {original}, shared, {placeholder, originalTransform});
+    const std::vector<uint8_t> sharedFile = WriteAssetBundleFile({}, {originalTransform}, owner, {placeholder, original});
+    DestroyObjectWithChecks(placeholder);
+    DestroyObjectWithChecks(original);
+    AssetBundle* ownerBundle = Extract(WriteAssetBundleContainer(owner, ownerFile, false));
+    AssetBundle* sharedBundle = Extract(WriteAssetBundleContainer(shared, sharedFile, false));
+    ASSERT_NE(nullptr, ownerBundle);
+    ASSERT_NE(nullptr, sharedBundle);
+
+    const InstanceID gameObjectID = IDOf(owner, 2);
+    const InstanceID transformID = IDOf(shared, 2);
+    GameObject* gameObject = dynamic_cast<GameObject*>(m_Manager->LoadObject(gameObjectID));
+    ASSERT_NE(nullptr, gameObject);
+    ASSERT_EQ(1u, gameObject->GetComponentContainer().size());
+    ASSERT_EQ(transformID, gameObject->GetComponentContainer()[0].second.GetInstanceID());
+    ASSERT_NE(nullptr, Object::LookupObjectById(transformID));
+    gameObject->GetComponentContainer()[0].second.SetInstanceID(transformID);
+    Object::DeleteObjectLocked(Object::LookupObjectById(transformID));
+    const int32_t transformPathID = 2;
+    std::thread loading(
+        [&] { m_Manager->LoadFileObjectsInBackground(shared, &transformPathID, nullptr, 1, false, nullptr); });
+    loading.join();
+    ASSERT_TRUE(m_Manager->HasPendingIntegration());
+
+    UnloadAssetBundle(*ownerBundle, true);
+    EXPECT_EQ(nullptr, Object::LookupObjectById(gameObjectID));
+    m_Manager->IntegrateAllLoadedObjects();
+    EXPECT_FALSE(m_Manager->HasPendingIntegration());
+    EXPECT_EQ(nullptr, Object::LookupObjectById(transformID));
+    UnloadAssetBundle(*sharedBundle, true);
+    EXPECT_FALSE(m_Manager->IsFileLoaded(shared));
+}
