@@ -1307,19 +1307,32 @@ void PersistentManager::AddQueuedHierarchyLocked(std::set<InstanceID>& ids) {
         transfer.SetGenerateIDFunctor(&collector);
         object->VirtualRedirectTransfer(transfer);
     }
-    // An object joins when it is named or names one that goes; what it names goes with it.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (QueuedLinks& object : queued) {
+    // Each object by its id and by the ids it names, so that every one is looked at once.
+    std::map<InstanceID, std::vector<size_t> > byID;
+    for (size_t i = 0; i < queued.size(); ++i) {
+        byID[queued[i].id].push_back(i);
+        for (InstanceID link : queued[i].links) byID[link].push_back(i);
+    }
+    // An object joins when it is, or names, one that goes; what it names goes with it.
+    std::vector<InstanceID> going;
+    for (const auto& entry : byID) {
+        if (ids.count(entry.first) != 0) going.push_back(entry.first);
+    }
+    while (!going.empty()) {
+        const InstanceID id = going.back();
+        going.pop_back();
+        auto found = byID.find(id);
+        if (found == byID.end()) continue;
+        for (size_t i : found->second) {
+            QueuedLinks& object = queued[i];
             if (object.joined) continue;
-            bool joins = ids.count(object.id) != 0;
-            for (size_t i = 0; i < object.links.size() && !joins; ++i) joins = ids.count(object.links[i]) != 0;
-            if (!joins) continue;
-            ids.insert(object.id);
-            ids.insert(object.links.begin(), object.links.end());
             object.joined = true;
-            grew = true;
+            for (InstanceID named : object.links) {
+                if (ids.insert(named).second) going.push_back(named);
+            }
+            if (ids.insert(object.id).second) going.push_back(object.id);
         }
+        byID.erase(found);
     }
 }
 
