@@ -148,14 +148,15 @@ void UnloadFileObjects(PersistentManager& manager, const std::string& path, Inst
     std::set<InstanceID> ids;
     manager.GetLoadedInstanceIDsAtPath(path, ids);
     ids.erase(bundle);
-    std::vector<InstanceID> notLoaded;
+    // Everything loaded of the file goes: a queued object of another file may name any of it.
+    std::vector<InstanceID> queuedToDrop(ids.begin(), ids.end());
     for (InstanceID id : ids) {
         Object* object = Object::LookupObjectById(id);
         if (object != nullptr && object->GetClassID() == GameObject::GetClassIDStatic()) {
-            DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object), &notLoaded);
+            DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object), &queuedToDrop);
         }
     }
-    manager.DropQueuedObjects(notLoaded);
+    manager.DropQueuedObjects(queuedToDrop);
     LockObjectMap();
     for (InstanceID id : ids) {
         if (Object* object = Object::LookupObjectByIdLocked(id)) {

@@ -552,19 +552,17 @@ void DestroyObjectDelayed(Object* object, float delay) {
                          DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate);
 }
 
-void DeleteGameObjectAndComponentsLocked(GameObject& gameObject, std::vector<InstanceID>* notLoaded) {
+void DeleteGameObjectAndComponentsLocked(GameObject& gameObject, std::vector<InstanceID>* queuedToDrop) {
     LockObjectMap();
+    if (queuedToDrop) queuedToDrop->push_back(gameObject.GetInstanceID());
     for (GameObject::ComponentPair& entry : gameObject.GetComponentContainer()) {
         // A component not loaded has nothing to delete. Loading it here would wait for the
         // persistent manager's read lock inside the object map's lock, against a loading
         // thread that takes the object map's inside the read lock.
         Object* component = entry.second.IsResolved() ? entry.second.Resolve()
                                                       : Object::LookupObjectById(entry.second.GetInstanceID());
-        if (component) {
-            Object::DeleteObjectInternal(component);
-        } else if (notLoaded && entry.second.GetInstanceID() != 0) {
-            notLoaded->push_back(entry.second.GetInstanceID());
-        }
+        if (queuedToDrop && entry.second.GetInstanceID() != 0) queuedToDrop->push_back(entry.second.GetInstanceID());
+        if (component) Object::DeleteObjectInternal(component);
     }
     Object::DeleteObjectInternal(&gameObject);
     UnlockObjectMap();

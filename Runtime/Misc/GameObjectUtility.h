@@ -64,6 +64,7 @@ void DestroyTransformChildren(Transform& transform);
 // Through a delayed call of the immediate destruction, in the passes of mode 3.
 void DestroyObjectDelayed(Object* object, float delay);
 // No messages and no unlinking: for game objects that nothing reaches any more. The ids of
-// components not loaded are added to notLoaded: one may still wait in the persistent manager's
-// queue, to be dropped (DropQueuedObjects) once the object map's lock is let go.
-void DeleteGameObjectAndComponentsLocked(GameObject& gameObject, std::vector<InstanceID>* notLoaded = nullptr);
+// the game object and of its components, loaded or not, are added to queuedToDrop: what of
+// its hierarchy still waits in the persistent manager's queue would load them again once
+// registered, so it is dropped (DropQueuedObjects) once the object map's lock is let go.
+void DeleteGameObjectAndComponentsLocked(GameObject& gameObject, std::vector<InstanceID>* queuedToDrop = nullptr);

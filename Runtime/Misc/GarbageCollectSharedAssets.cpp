@@ -259,10 +259,10 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
     size_t loadedAfter = 0;
     {
         CollectorLocks locks;
-        std::vector<InstanceID> notLoaded;
+        std::vector<InstanceID> queuedToDrop;
         for (GameObject* gameObject : gameObjects) {
             if (!HasMark(*gameObject, kMarkDone)) {
-                DeleteGameObjectAndComponentsLocked(*gameObject, &notLoaded);
+                DeleteGameObjectAndComponentsLocked(*gameObject, &queuedToDrop);
             }
         }
         std::vector<InstanceID> unload, scriptUnload;
@@ -290,6 +290,10 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
             }
         }
         UnloadObjects(unload, 0);
+        // A live component whose game object is still queued goes here: the queued game object
+        // names it.
+        queuedToDrop.insert(queuedToDrop.end(), unload.begin(), unload.end());
+        queuedToDrop.insert(queuedToDrop.end(), scriptUnload.begin(), scriptUnload.end());
         if (debug > 0) {
             PrintUnloadOverview();
         }
@@ -297,9 +301,9 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
         // Under the manager's read lock, the object map's let go: each dropped object's delete
         // takes it itself.
         locks.ReleaseObjectMap();
-        // A component still queued would be registered next frame and load its deleted game
-        // object again through its id.
-        if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(notLoaded);
+        // A queued object of a deleted hierarchy would be registered next frame and load the
+        // deleted objects again through their ids.
+        if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(queuedToDrop);
         if (gHooks && gHooks->unloadUnusedFiles) {
             gHooks->unloadUnusedFiles();
         }

@@ -175,7 +175,7 @@ void PersistentLevelServices::UnloadLoadedLevel() {
     }
     std::vector<int> ids;
     ids.swap(LoadedLevelIDs());
-    std::vector<InstanceID> notLoaded;
+    std::vector<InstanceID> queuedToDrop;
     for (bool gameObjects : {true, false}) {
         for (int id : ids) {
             // Game objects go with their components first, so that no component outlives its
@@ -185,11 +185,13 @@ void PersistentLevelServices::UnloadLoadedLevel() {
             const bool isGameObject = object->GetClassID() == GameObject::GetClassIDStatic();
             if (isGameObject != gameObjects) continue;
             if (isGameObject) {
-                DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object), &notLoaded);
+                DeleteGameObjectAndComponentsLocked(*static_cast<GameObject*>(object), &queuedToDrop);
             } else {
+                // A queued game object of the level may name it as its component.
+                queuedToDrop.push_back(id);
                 DeleteObjectNow(object);
             }
         }
     }
-    if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(notLoaded);
+    if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(queuedToDrop);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 
 #include "Runtime/Serialize/SerializedFile.h"
@@ -1337,14 +1338,89 @@ void PersistentManager::DeleteEndedObjects(const std::vector<Object*>& objects) 
     RetakeTables(tables);
 }
 
+namespace {
+
+// Game objects and transforms store their links to each other (components, game object,
+// father, children) with this flag; registering one resolves them.
+const int kHierarchyLinkFlag = 0x10000;
+const int kGameObjectClassID = 1;
+const int kTransformClassID = 4;
+
+class HierarchyLinkCollector : public GenerateIDFunctor {
+public:
+    explicit HierarchyLinkCollector(std::vector<InstanceID>& links) : m_Links(links) {}
+
+    InstanceID RemapInstanceID(InstanceID id, int metaFlags) override {
+        if (id != 0 && (metaFlags & kHierarchyLinkFlag) != 0) m_Links.push_back(id);
+        return id;
+    }
+
+private:
+    std::vector<InstanceID>& m_Links;
+};
+
+struct QueuedLinks {
+    InstanceID id;
+    std::vector<InstanceID> links;
+    bool joined;
+};
+
+}  // namespace
+
+void PersistentManager::AddQueuedHierarchyLocked(std::set<InstanceID>& ids) {
+    // Only game objects and transforms are read: every other component is reached as one
+    // of its game object's components. An object still read is not whole yet.
+    std::vector<QueuedLinks> queued;
+    for (const IntegrationEntry& entry : m_IntegrationQueue) {
+        Object* object = entry.object;
+        if (entry.dropped || object == nullptr || !entry.IsReady() ||
+            !(object->IsDerivedFrom(kGameObjectClassID) || object->IsDerivedFrom(kTransformClassID))) {
+            continue;
+        }
+        queued.push_back(QueuedLinks{entry.instanceID, {}, false});
+        HierarchyLinkCollector collector(queued.back().links);
+        ReferenceRemapTransfer transfer(0, false);
+        transfer.SetGenerateIDFunctor(&collector);
+        object->VirtualRedirectTransfer(transfer);
+    }
+    // Each object by its id and by the ids it names, so that every one is looked at once.
+    std::map<InstanceID, std::vector<size_t> > byID;
+    for (size_t i = 0; i < queued.size(); ++i) {
+        byID[queued[i].id].push_back(i);
+        for (InstanceID link : queued[i].links) byID[link].push_back(i);
+    }
+    // An object joins when it is, or names, one that goes; what it names goes with it.
+    std::vector<InstanceID> going;
+    for (const auto& entry : byID) {
+        if (ids.count(entry.first) != 0) going.push_back(entry.first);
+    }
+    while (!going.empty()) {
+        const InstanceID id = going.back();
+        going.pop_back();
+        auto found = byID.find(id);
+        if (found == byID.end()) continue;
+        for (size_t i : found->second) {
+            QueuedLinks& object = queued[i];
+            if (object.joined) continue;
+            object.joined = true;
+            for (InstanceID named : object.links) {
+                if (ids.insert(named).second) going.push_back(named);
+            }
+            if (ids.insert(object.id).second) going.push_back(object.id);
+        }
+        byID.erase(found);
+    }
+}
+
 void PersistentManager::DropQueuedObjects(const std::vector<InstanceID>& ids) {
     if (ids.empty()) {
         return;
     }
-    const std::set<InstanceID> wanted(ids.begin(), ids.end());
+    std::set<InstanceID> wanted(ids.begin(), ids.end());
     std::vector<Object*> ended;
     {
         Mutex::AutoLock lock(m_IntegrationLock);
+        AddQueuedHierarchyLocked(wanted);
         // A wake still running may hold ready objects it resolved: those are only marked.
         const bool busy = AnyEntryBusyLocked();
         for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {

@@ -131,9 +131,9 @@ public:
     bool HasPendingIntegration();
     void IntegrateLoadedObjects(float budgetSeconds);
     void IntegrateAllLoadedObjects();
-    // Queued objects whose owner was deleted before they were registered: ready ones are
-    // deleted now, ones still read or woken once their reader is done. Never under the tables
-    // lock alone.
+    // Queued objects whose owner was deleted before they were registered, with the queued
+    // rest of their hierarchy: ready ones are deleted now, ones still read or woken once
+    // their reader is done. Never under the tables lock alone.
     void DropQueuedObjects(const std::vector<InstanceID>& ids);
     void ExtractWakeQueue(WakeQueue& queue);
     void AwakeExtractedQueue(WakeQueue& queue);
@@ -275,6 +275,10 @@ private:
     IntegrationEntry* FindEntryLocked(InstanceID id);
     // Some entry is still read or woken; the integration lock is held.
     bool AnyEntryBusyLocked() const;
+    // Adds to ids the ready queued objects of the same hierarchy as one of them (a game
+    // object's components, a transform's father, children and game object), to a fixed
+    // point; the integration lock is held.
+    void AddQueuedHierarchyLocked(std::set<InstanceID>& ids);
     // Waits, holding no lock of this manager, until the id has no entry that another thread
     // is reading or waking.
     void WaitUntilReadyElsewhere(InstanceID id);

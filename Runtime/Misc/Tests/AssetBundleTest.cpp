@@ -411,10 +411,10 @@ TEST_F(StoredBundleTest, DeletingAGameObjectWhoseComponentIsQueuedDropsTheCompon
     ASSERT_EQ(nullptr, Object::LookupObjectById(transformID));
     ASSERT_TRUE(m_Manager->HasPendingIntegration());
 
-    std::vector<InstanceID> notLoaded;
-    DeleteGameObjectAndComponentsLocked(*prefab, &notLoaded);
-    EXPECT_EQ(std::vector<InstanceID>{transformID}, notLoaded);
-    m_Manager->DropQueuedObjects(notLoaded);
+    std::vector<InstanceID> queuedToDrop;
+    DeleteGameObjectAndComponentsLocked(*prefab, &queuedToDrop);
+    EXPECT_EQ((std::vector<InstanceID>{prefabID, transformID}), queuedToDrop);
+    m_Manager->DropQueuedObjects(queuedToDrop);
     EXPECT_FALSE(m_Manager->HasPendingIntegration());
 
     m_Manager->IntegrateAllLoadedObjects();
