@@ -302,11 +302,11 @@ bool GetDisableImmediateDestruction() { return gDisableImmediateDestruction; }
 Object* ObjectFromInstanceIdLocked(InstanceID id) {
     // Inside the object map's lock (a destructor, a locked deletion) nothing is loaded nor
     // waited for: both wait for the persistent manager's read lock, whose holder may wait for
-    // this lock. An object another thread still reads is not handed out half read.
-    const bool insideObjectMap = ObjectMapHeldByThisThread();
+    // this lock. An object another thread still reads is not handed out half read. Asked only
+    // once the live look-up has missed: every resolved reference passes here.
     if (OnMainThread()) {
         Object* live = Object::LookupObjectById(id);
-        if (live || id <= 0 || !gPersistentSource || insideObjectMap) {
+        if (live || id <= 0 || !gPersistentSource || ObjectMapHeldByThisThread()) {
             return live;
         }
         return gPersistentSource->LoadObject(id);
@@ -315,7 +315,7 @@ Object* ObjectFromInstanceIdLocked(InstanceID id) {
     if (id == 0 || !gPersistentSource || (live && !gPersistentSource->IsObjectBeingRead(id))) {
         return live;
     }
-    return insideObjectMap ? nullptr : gPersistentSource->ReadObjectOffMainThread(id);
+    return ObjectMapHeldByThisThread() ? nullptr : gPersistentSource->ReadObjectOffMainThread(id);
 }
 
 bool IsInstanceIDAvailable(InstanceID id) {
