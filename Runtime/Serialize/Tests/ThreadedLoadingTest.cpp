@@ -932,48 +932,56 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
     }
 }
 
-// A destroy by id from inside the object map's lock (a destructor) of an object another
-// thread is reading does not wait for that read, which may need the lock: it is reported and
-// the object stays loaded, whole once its read ends.
+// A destroy by id or a delete from inside the object map's lock (a destructor) of an object
+// another thread is reading does not wait for that read, which may need the lock: it is
+// reported, answered as not done, and the object stays loaded, whole once its read ends.
 TEST_F(ThreadedLoadingTest, DestroyingAnObjectBeingReadFromInsideTheObjectMapLeavesItLoaded) {
     BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
     SerializedFileWriter writer(9, false);
     writer.AddObject(1, *blocking, 0, true);
     DeleteObjectNow(blocking);
-    const std::string path = m_Folder.write("held-under-map", BytesAsString(writer.Write()));
-    const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+    const std::string bytes = BytesAsString(writer.Write());
+    for (const bool byID : {true, false}) {
+        SCOPED_TRACE(byID ? "destroy by id" : "delete now");
+        const std::string path = m_Folder.write(byID ? "held-under-map" : "deleted-under-map", bytes);
+        const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
 
-    BlockingAsset::released.store(false);
-    BlockingAsset::reading.store(false);
-    std::thread reader([&] { m_Manager->LoadObject(held); });
-    while (!BlockingAsset::reading.load()) std::this_thread::yield();
-    std::atomic<bool> destroyed{false};
-    std::atomic<bool> destroyWaited{false};
-    std::thread watcher([&] {
-        while (!destroyed.load()) {
-            if (m_Manager->ReadLockWaiters() > 0) {
-                destroyWaited.store(true);
-                break;
+        BlockingAsset::released.store(false);
+        BlockingAsset::reading.store(false);
+        std::thread reader([&] { m_Manager->LoadObject(held); });
+        while (!BlockingAsset::reading.load()) std::this_thread::yield();
+        std::atomic<bool> destroyed{false};
+        std::atomic<bool> destroyWaited{false};
+        std::thread watcher([&] {
+            while (!destroyed.load()) {
+                if (m_Manager->ReadLockWaiters() > 0) {
+                    destroyWaited.store(true);
+                    break;
+                }
+                std::this_thread::yield();
             }
-            std::this_thread::yield();
-        }
-        BlockingAsset::released.store(true);
-    });
-    ReportRecorder reports;
-    LockObjectMap();
-    DestroyObjectFromInstanceID(held);
-    UnlockObjectMap();
-    destroyed.store(true);
-    watcher.join();
-    reader.join();
-    EXPECT_FALSE(destroyWaited.load());
-    ASSERT_EQ(1u, reports.messages().size());
-    EXPECT_NE(std::string::npos, reports.messages()[0].find("The object " + std::to_string(held) + " was destroyed"));
-    EXPECT_NE(nullptr, Object::LookupObjectById(held));
-    EXPECT_TRUE(m_Manager->IsInstanceIDPersistent(held));
-    // Destroyed by id once nothing reads it.
-    DestroyObjectFromInstanceID(held);
-    EXPECT_EQ(nullptr, Object::LookupObjectById(held));
+            BlockingAsset::released.store(true);
+        });
+        ReportRecorder reports;
+        LockObjectMap();
+        const bool done = byID ? DestroyObjectFromInstanceID(held) : DeleteObjectNow(Object::LookupObjectById(held));
+        UnlockObjectMap();
+        destroyed.store(true);
+        watcher.join();
+        reader.join();
+        EXPECT_FALSE(done);
+        EXPECT_FALSE(destroyWaited.load());
+        ASSERT_EQ(1u, reports.messages().size());
+        EXPECT_NE(std::string::npos,
+                  reports.messages()[0].find("The object " + std::to_string(held) + " was destroyed"));
+        Object* kept = Object::LookupObjectById(held);
+        ASSERT_NE(nullptr, kept);
+        EXPECT_EQ(BlockingAsset::GetClassIDStatic(), kept->GetClassID());
+        EXPECT_TRUE(m_Manager->IsInstanceIDPersistent(held));
+        // Gone once nothing reads it.
+        EXPECT_TRUE(byID ? DestroyObjectFromInstanceID(held) : DeleteObjectNow(kept));
+        EXPECT_EQ(nullptr, Object::LookupObjectById(held));
+    }
 }
 
 // Queued objects ended with their file (closed, its ids forgotten) or dropped with their game
