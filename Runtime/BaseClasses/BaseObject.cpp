@@ -277,23 +277,25 @@ void Object::DeleteObjectLocked(Object* object) {
     DeleteObjectInternal(object);
 }
 
-void DeleteObjectNow(Object* object) {
+bool DeleteObjectNow(Object* object) {
     if (!object) {
-        return;
+        return true;
     }
     // Another thread still reads it and this one, inside the object map's lock, cannot wait:
     // it stays loaded rather than be freed under that read.
     if (object->IsPersistent() && gPersistentSource && !gPersistentSource->DetachToDelete(object->GetInstanceID())) {
-        return;
+        return false;
     }
     Object::DeleteObjectLocked(object);
+    return true;
 }
 
-void DestroyObjectFromInstanceID(InstanceID id) {
+bool DestroyObjectFromInstanceID(InstanceID id) {
     if (gPersistentSource && !gPersistentSource->DetachToDestroy(id)) {
-        return;
+        return false;
     }
     Object::DeleteObjectLocked(Object::LookupObjectByIdLocked(id));
+    return true;
 }
 
 void SetDisableImmediateDestruction(bool disable) { gDisableImmediateDestruction = disable; }

@@ -206,8 +206,10 @@ bool ObjectMapHeldByThisThread();
 Object* ObjectFromInstanceIdLocked(InstanceID id);
 bool IsInstanceIDAvailable(InstanceID id);
 void ClearLiveInstanceIDs(InstanceID* ids, int count);
-void DeleteObjectNow(Object* object);
-void DestroyObjectFromInstanceID(InstanceID id);
+// False when the object stays loaded: another thread reads it and the caller holds the
+// object map's lock, inside which that read is not waited for.
+bool DeleteObjectNow(Object* object);
+bool DestroyObjectFromInstanceID(InstanceID id);
 void SetDisableImmediateDestruction(bool disable);
 bool GetDisableImmediateDestruction();
 

@@ -61,8 +61,10 @@ void CleanupManager::Flush() {
             DestroyObjectWithChecks(component, false);
             continue;
         }
-        if (component->GetClassID() == Transform::GetClassIDStatic()) {
-            DestroyTransformChildren(*static_cast<Transform*>(component));
+        // A child kept loaded still names this transform as its father.
+        if (component->GetClassID() == Transform::GetClassIDStatic() &&
+            !DestroyTransformChildren(*static_cast<Transform*>(component))) {
+            continue;
         }
         DeleteObjectNow(component);
     }

@@ -188,7 +188,11 @@ void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects) {
             UnloadFileObjects(*manager, file, bundleID);
         }
     }
-    DeleteObjectNow(&bundle);
+    // Kept loaded, the bundle keeps its files: their ids still lead to its objects, and a later
+    // unload finishes the job.
+    if (!DeleteObjectNow(&bundle)) {
+        return;
+    }
     for (const std::string& file : files) {
         AssetBundleLoader::UnregisterFile(file);
         manager->ForgetInstanceIDsAtPath(file);

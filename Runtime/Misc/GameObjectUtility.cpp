@@ -142,14 +142,61 @@ void PrepareHierarchyForDestruction(GameObject& gameObject) {
     }
 }
 
-void DeleteHierarchy(GameObject& gameObject) {
-    if (Transform* transform = TransformOf(gameObject)) {
-        ForEachChildGameObject(*transform, [&](GameObject& child) { DeleteHierarchy(child); });
+// What a hierarchy's delete left: a part another thread still reads stays loaded (see
+// DeleteObjectNow), and with it whatever holds it.
+enum class HierarchyLeft { kNothing, kTransform, kGameObjectAlone };
+
+HierarchyLeft DeleteHierarchy(GameObject& gameObject);
+
+// Answers whether a child's transform stays; the transform lists only those kept.
+bool DeleteChildHierarchies(Transform& transform) {
+    // Resolved before any deletion: a deleted child's reference must not be resolved again.
+    std::vector<GameObject*> children;
+    for (int i = 0; i < transform.GetChildCount(); ++i) {
+        Transform* child = transform.GetChild(i);
+        children.push_back(child ? child->GetGameObjectPtr() : nullptr);
     }
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-        DeleteObjectNow(gameObject.GetComponentAtIndex(i));
+    std::vector<bool> listed(children.size(), true);
+    bool childKept = false;
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (!children[i]) continue;
+        listed[i] = DeleteHierarchy(*children[i]) == HierarchyLeft::kTransform;
+        childKept = childKept || listed[i];
     }
-    DeleteObjectNow(&gameObject);
+    Transform::TransformComList& list = transform.GetChildrenInternal();
+    for (size_t i = listed.size(); i-- > 0;) {
+        if (!listed[i]) list.erase(list.begin() + i);
+    }
+    return childKept;
+}
+
+// A transform stays while a child's does, and its game object while any of its components
+// does; the transform goes last, so a game object kept for a component keeps its place in the
+// hierarchy. Nothing kept lists a deleted part.
+HierarchyLeft DeleteHierarchy(GameObject& gameObject) {
+    Transform* transform = TransformOf(gameObject);
+    const bool childKept = transform && DeleteChildHierarchies(*transform);
+    std::vector<Component*> components;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) components.push_back(gameObject.GetComponentAtIndex(i));
+    std::vector<bool> gone(components.size(), false);
+    bool componentKept = childKept;
+    bool transformGone = false;
+    for (const bool transforms : {false, true}) {
+        for (size_t i = 0; i < components.size(); ++i) {
+            if ((components[i] == transform) != transforms || (transforms && componentKept)) continue;
+            gone[i] = DeleteObjectNow(components[i]);
+            componentKept = componentKept || !gone[i];
+            transformGone = transformGone || (transforms && gone[i]);
+        }
+    }
+    if (!componentKept && DeleteObjectNow(&gameObject)) {
+        return HierarchyLeft::kNothing;
+    }
+    GameObject::Container& list = gameObject.GetComponentContainer();
+    for (size_t i = gone.size(); i-- > 0;) {
+        if (gone[i]) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return transformGone || !transform ? HierarchyLeft::kGameObjectAlone : HierarchyLeft::kTransform;
 }
 
 }  // namespace
@@ -570,22 +617,34 @@ void DeleteGameObjectAndComponentsLocked(GameObject& gameObject, std::vector<Ins
 
 void DestroyGameObjectHierarchy(GameObject& gameObject) {
     PrepareHierarchyForDestruction(gameObject);
-    if (Transform* transform = TransformOf(gameObject)) {
+    Transform* transform = TransformOf(gameObject);
+    Transform* father = transform ? transform->GetParent() : nullptr;
+    if (transform) {
         transform->RemoveFromParent();
     }
-    DeleteHierarchy(gameObject);
+    if (DeleteHierarchy(gameObject) != HierarchyLeft::kTransform || !father) {
+        return;
+    }
+    // Kept with its transform, whose father still names it: the father lists it again.
+    if (Transform* kept = TransformOf(gameObject)) {
+        Transform::TransformComList::value_type child;
+        child.SetObject(kept);
+        father->GetChildrenInternal().push_back(child);
+    }
 }
 
-void DestroyTransformChildren(Transform& transform) {
+bool DestroyTransformChildren(Transform& transform) {
     ForEachChildGameObject(transform, [&](GameObject& child) { PrepareHierarchyForDestruction(child); });
     transform.RemoveFromParent();
-    ForEachChildGameObject(transform, [&](GameObject& child) { DeleteHierarchy(child); });
+    return !DeleteChildHierarchies(transform);
 }
 
 namespace {
 
-// Answers whether the component may still be deleted by the caller.
-bool DestroyComponentWithChecks(Component& component, bool skipDependencyCheck) {
+// Answers whether the component may still be deleted by the caller; the entry taken off its
+// game object and where it stood, if it was taken off.
+bool DestroyComponentWithChecks(Component& component, bool skipDependencyCheck, GameObject::ComponentPair* taken,
+                                int* takenAt) {
     InstanceID id = component.GetInstanceID();
     GameObject* gameObject = component.GetGameObjectPtr();
     if (!gameObject) {
@@ -618,9 +677,20 @@ bool DestroyComponentWithChecks(Component& component, bool skipDependencyCheck) 
     if (index == -1) {
         ErrorStringObject("Component Removing internal failure", &component);
     } else {
+        *taken = gameObject->GetComponentContainer()[static_cast<size_t>(index)];
+        *takenAt = index;
         gameObject->RemoveComponentAtIndex(index);
     }
     return true;
+}
+
+// A component whose delete was refused goes back where it was: left live off its game object
+// it would be stored nowhere.
+void PutComponentBack(Component& component, GameObject& gameObject, const GameObject::ComponentPair& entry,
+                      int index) {
+    GameObject::Container& list = gameObject.GetComponentContainer();
+    list.insert(list.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(list.size())), entry);
+    component.SetGameObjectInternal(&gameObject);
 }
 
 }  // namespace
@@ -636,8 +706,13 @@ void DestroyObjectWithChecks(Object* object, bool skipDependencyCheck) {
         return;
     }
     if (object->IsDerivedFrom(Component::GetClassIDStatic())) {
-        if (DestroyComponentWithChecks(*static_cast<Component*>(object), skipDependencyCheck)) {
-            DeleteObjectNow(object);
+        Component& component = *static_cast<Component*>(object);
+        GameObject* gameObject = component.GetGameObjectPtr();
+        GameObject::ComponentPair taken;
+        int takenAt = -1;
+        if (DestroyComponentWithChecks(component, skipDependencyCheck, &taken, &takenAt) && !DeleteObjectNow(object) &&
+            gameObject && takenAt != -1) {
+            PutComponentBack(component, *gameObject, taken, takenAt);
         }
         return;
     }

@@ -60,7 +60,8 @@ bool CanRemoveComponent(Component& component, std::string* error);
 void DestroyObjectWithChecks(Object* object, bool skipDependencyCheck = false);
 // Every object of the hierarchy is told before the first one is deleted, children first.
 void DestroyGameObjectHierarchy(GameObject& gameObject);
-void DestroyTransformChildren(Transform& transform);
+// False when a child another thread still reads stays loaded under the transform.
+bool DestroyTransformChildren(Transform& transform);
 // Through a delayed call of the immediate destruction, in the passes of mode 3.
 void DestroyObjectDelayed(Object* object, float delay);
 // No messages and no unlinking: for game objects that nothing reaches any more. The ids of

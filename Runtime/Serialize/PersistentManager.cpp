@@ -341,13 +341,25 @@ void PersistentManager::LockBoth(bool batchReader) {
 }
 
 void PersistentManager::MarkPendingRemovals() {
-    for (const StoredObjectId& identifier : m_PendingRemovals) {
-        // A closed file forgets its marks anyway: it is not opened for them.
-        const int index = identifier.serializedFileIndex;
+    // Taken out first: an open lets the tables lock go, and others may queue meanwhile.
+    std::vector<PendingRemoval> removals;
+    removals.swap(m_PendingRemovals);
+    for (const PendingRemoval& removal : removals) {
+        const int index = removal.object.serializedFileIndex;
         if (index < 0 || index >= static_cast<int>(m_Files.size())) continue;
-        if (SerializedFile* file = m_Files[static_cast<size_t>(index)].file) file->MarkObjectRemoved(identifier.pathID);
+        // A disk file closed and opened again is the same file; a stream registered again
+        // under the name is another bundle's.
+        if (GenerationOf(index) != removal.generation && (removal.stream || IsStreamFile(index))) continue;
+        // Opened again if it was closed, as a removal that could wait would have: a later
+        // reference would otherwise read the destroyed object again.
+        if (SerializedFile* file = GetSerializedFileAtIndex(index)) file->MarkObjectRemoved(removal.object.pathID);
     }
-    m_PendingRemovals.clear();
+}
+
+bool PersistentManager::IsStreamFile(int fileIndex) const {
+    const FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
+    return record.file != nullptr &&
+           (record.fromStream || record.file->IsOpenedFromMemory() || record.file->IsCachedStream());
 }
 
 void PersistentManager::UnlockBoth() {
@@ -702,7 +714,7 @@ void PersistentManager::UnloadUnflaggedFiles() {
         if (file == nullptr) continue;
         // A bundle's files, in memory, cached or inside a stored bundle on disk, are closed by
         // the bundle's own unloading.
-        if (m_Files[i].fromStream || file->IsOpenedFromMemory() || file->IsCachedStream()) {
+        if (IsStreamFile(static_cast<int>(i))) {
             ++kept;
             continue;
         }
@@ -1116,7 +1128,12 @@ bool PersistentManager::Detach(InstanceID id, int mode) {
         // The object is no longer the file's now; its file learns it once the read lock is free.
         if (insideObjectMap && !TryLockReads()) {
             StoredObjectId identifier;
-            if (m_Remapper.InstanceIDToStoredObjectId(id, identifier)) m_PendingRemovals.push_back(identifier);
+            if (m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
+                const int index = identifier.serializedFileIndex;
+                const bool known = index >= 0 && index < static_cast<int>(m_Files.size());
+                m_PendingRemovals.push_back(PendingRemoval{identifier, known ? GenerationOf(index) : 0,
+                                                           known && IsStreamFile(index)});
+            }
             ForgetStoredID(id, false);
             return true;
         }

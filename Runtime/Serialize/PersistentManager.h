@@ -226,6 +226,9 @@ private:
     // Marks the removals of destroyed objects that could not wait for the read lock; both
     // locks held.
     void MarkPendingRemovals();
+    // An open file of a bundle (in memory, cached or a stream inside a stored bundle), which
+    // the bundle's own unloading closes.
+    bool IsStreamFile(int fileIndex) const;
     // Drops the id from the remapper (and marks its object removed in its file) unless its
     // live object is no longer the file's; the tables lock is held, and the read lock to mark.
     void ForgetStoredID(InstanceID id, bool markRemoved);
@@ -349,7 +352,13 @@ private:
     // Objects destroyed inside the object map's lock while another thread held the read lock,
     // to mark removed in their files by the next thread that takes both locks; under the
     // tables lock.
-    std::vector<StoredObjectId> m_PendingRemovals;
+    struct PendingRemoval {
+        StoredObjectId object;
+        // The file's generation when it was queued, and whether it was a bundle's stream.
+        uint32_t generation;
+        bool stream;
+    };
+    std::vector<PendingRemoval> m_PendingRemovals;
     Mutex m_IntegrationLock;
     // Signalled when an entry becomes ready.
     std::mutex m_ReadyMutex;

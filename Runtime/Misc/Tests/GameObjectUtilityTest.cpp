@@ -231,6 +231,75 @@ TEST_F(GameObjectUtilityTest, DestroyRefusals) {
     DestroyGameObjectHierarchy(*gameObject);
 }
 
+// Stored objects another thread is reading: deleting one from inside the object map's lock
+// leaves it loaded.
+class ReadElsewhereSource : public FakePersistentSource {
+public:
+    std::vector<InstanceID> beingRead;
+    bool DetachToDelete(InstanceID id) override {
+        if (std::find(beingRead.begin(), beingRead.end(), id) != beingRead.end()) return false;
+        return FakePersistentSource::DetachToDelete(id);
+    }
+};
+
+Object* Stored(Object* object) {
+    object->SetIsPersistent(true);
+    return object;
+}
+
+// A part of a destroyed hierarchy or a destroyed component that stays loaded stays whole:
+// whatever holds it stays with it and lists it, nothing kept lists a deleted part.
+TEST_F(GameObjectUtilityTest, APartLeftLoadedKeepsWhatHoldsIt) {
+    ReadElsewhereSource source;
+    GameObject* parent = CreateGameObject("Parent", "Transform", nullptr);
+    GameObject* child = CreateGameObject("Child", "Transform", nullptr);
+    TransformOf(*child).SetParent(&TransformOf(*parent));
+    Stored(Watch(*parent, "parent"));
+    DestroyWatcher* held = static_cast<DestroyWatcher*>(Stored(Watch(*child, "held")));
+    const InstanceID parentID = parent->GetInstanceID();
+    source.beingRead = {held->GetInstanceID()};
+    CallLog().clear();
+
+    LockObjectMap();
+    DestroyObjectWithChecks(parent);
+    UnlockObjectMap();
+    EXPECT_EQ((Names{"parent deactivate 3", "parent destroy", "held deactivate 3", "held destroy", "parent deleted"}),
+              CallLog());
+    ASSERT_EQ(parent, Object::LookupObjectById(parentID));
+    EXPECT_EQ((Names{"Transform"}), ComponentClassNames(*parent));
+    EXPECT_EQ((Names{"Transform", "Component"}), ComponentClassNames(*child));
+    EXPECT_EQ(child, held->GetGameObjectPtr());
+    ASSERT_EQ(1, TransformOf(*parent).GetChildCount());
+    EXPECT_EQ(&TransformOf(*child), TransformOf(*parent).GetChild(0));
+
+    // A component taken off its game object goes back where it stood.
+    GameObject* owner = CreateGameObject("Owner", "Transform", nullptr);
+    DestroyWatcher* first = Watch(*owner, "first");
+    Stored(first);
+    Watch(*owner, "second");
+    source.beingRead.push_back(first->GetInstanceID());
+    LockObjectMap();
+    DestroyObjectWithChecks(first);
+    UnlockObjectMap();
+    EXPECT_EQ(owner, first->GetGameObjectPtr());
+    ASSERT_EQ(3, owner->GetComponentCount());
+    EXPECT_EQ(first, owner->GetComponentAtIndex(1));
+
+    // A game object left loaded lists none of its deleted components.
+    GameObject* alone = CreateGameObject("Alone", "Transform", nullptr);
+    Stored(Watch(*alone, "alone"));
+    source.beingRead.push_back(Stored(alone)->GetInstanceID());
+    LockObjectMap();
+    DestroyObjectWithChecks(alone);
+    UnlockObjectMap();
+    ASSERT_EQ(alone, Object::LookupObjectById(alone->GetInstanceID()));
+    EXPECT_EQ(0, alone->GetComponentCount());
+
+    source.beingRead.clear();
+    for (GameObject* kept : {parent, owner, alone}) DestroyGameObjectHierarchy(*kept);
+    EXPECT_EQ(nullptr, Object::LookupObjectById(parentID));
+}
+
 TEST_F(GameObjectUtilityTest, DelayedDestructionWaitsForTheDelayedCalls) {
     TimeManager* time = CreateObjectAtRuntime<TimeManager>(4);
     SetManagerInContext(kTimeManager, time);

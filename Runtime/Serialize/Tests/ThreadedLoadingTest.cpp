@@ -932,48 +932,56 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
     }
 }
 
-// A destroy by id from inside the object map's lock (a destructor) of an object another
-// thread is reading does not wait for that read, which may need the lock: it is reported and
-// the object stays loaded, whole once its read ends.
+// A destroy by id or a delete from inside the object map's lock (a destructor) of an object
+// another thread is reading does not wait for that read, which may need the lock: it is
+// reported, answered as not done, and the object stays loaded, whole once its read ends.
 TEST_F(ThreadedLoadingTest, DestroyingAnObjectBeingReadFromInsideTheObjectMapLeavesItLoaded) {
     BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
     SerializedFileWriter writer(9, false);
     writer.AddObject(1, *blocking, 0, true);
     DeleteObjectNow(blocking);
-    const std::string path = m_Folder.write("held-under-map", BytesAsString(writer.Write()));
-    const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
+    const std::string bytes = BytesAsString(writer.Write());
+    for (const bool byID : {true, false}) {
+        SCOPED_TRACE(byID ? "destroy by id" : "delete now");
+        const std::string path = m_Folder.write(byID ? "held-under-map" : "deleted-under-map", bytes);
+        const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
 
-    BlockingAsset::released.store(false);
-    BlockingAsset::reading.store(false);
-    std::thread reader([&] { m_Manager->LoadObject(held); });
-    while (!BlockingAsset::reading.load()) std::this_thread::yield();
-    std::atomic<bool> destroyed{false};
-    std::atomic<bool> destroyWaited{false};
-    std::thread watcher([&] {
-        while (!destroyed.load()) {
-            if (m_Manager->ReadLockWaiters() > 0) {
-                destroyWaited.store(true);
-                break;
+        BlockingAsset::released.store(false);
+        BlockingAsset::reading.store(false);
+        std::thread reader([&] { m_Manager->LoadObject(held); });
+        while (!BlockingAsset::reading.load()) std::this_thread::yield();
+        std::atomic<bool> destroyed{false};
+        std::atomic<bool> destroyWaited{false};
+        std::thread watcher([&] {
+            while (!destroyed.load()) {
+                if (m_Manager->ReadLockWaiters() > 0) {
+                    destroyWaited.store(true);
+                    break;
+                }
+                std::this_thread::yield();
             }
-            std::this_thread::yield();
-        }
-        BlockingAsset::released.store(true);
-    });
-    ReportRecorder reports;
-    LockObjectMap();
-    DestroyObjectFromInstanceID(held);
-    UnlockObjectMap();
-    destroyed.store(true);
-    watcher.join();
-    reader.join();
-    EXPECT_FALSE(destroyWaited.load());
-    ASSERT_EQ(1u, reports.messages().size());
-    EXPECT_NE(std::string::npos, reports.messages()[0].find("The object " + std::to_string(held) + " was destroyed"));
-    EXPECT_NE(nullptr, Object::LookupObjectById(held));
-    EXPECT_TRUE(m_Manager->IsInstanceIDPersistent(held));
-    // Destroyed by id once nothing reads it.
-    DestroyObjectFromInstanceID(held);
-    EXPECT_EQ(nullptr, Object::LookupObjectById(held));
+            BlockingAsset::released.store(true);
+        });
+        ReportRecorder reports;
+        LockObjectMap();
+        const bool done = byID ? DestroyObjectFromInstanceID(held) : DeleteObjectNow(Object::LookupObjectById(held));
+        UnlockObjectMap();
+        destroyed.store(true);
+        watcher.join();
+        reader.join();
+        EXPECT_FALSE(done);
+        EXPECT_FALSE(destroyWaited.load());
+        ASSERT_EQ(1u, reports.messages().size());
+        EXPECT_NE(std::string::npos,
+                  reports.messages()[0].find("The object " + std::to_string(held) + " was destroyed"));
+        Object* kept = Object::LookupObjectById(held);
+        ASSERT_NE(nullptr, kept);
+        EXPECT_EQ(BlockingAsset::GetClassIDStatic(), kept->GetClassID());
+        EXPECT_TRUE(m_Manager->IsInstanceIDPersistent(held));
+        // Gone once nothing reads it.
+        EXPECT_TRUE(byID ? DestroyObjectFromInstanceID(held) : DeleteObjectNow(kept));
+        EXPECT_EQ(nullptr, Object::LookupObjectById(held));
+    }
 }
 
 // Queued objects ended with their file (closed, its ids forgotten) or dropped with their game
@@ -1061,14 +1069,27 @@ TEST_F(ThreadedLoadingTest, QueuedObjectsEndedWithTheirFileAreDeletedOutsideTheT
 // A stored object deleted while another thread holds the read lock (a batch that registers
 // its object next takes the object map's lock inside it): outside the object map's lock the
 // delete waits for the read lock; inside it, it does not wait. Either way the object is gone,
-// its id no longer the file's, and the file's object marked removed once the lock is free.
+// its id no longer the file's, and the file's object marked removed once the lock is free,
+// the file opened again for it when the unused-file unload had closed it with the object
+// still loaded.
 TEST_F(ThreadedLoadingTest, DeletingAStoredObjectInsideTheObjectMapDoesNotWaitForTheReadLock) {
-    const std::vector<InstanceID> ids = IDs(2);
-    for (const bool insideObjectMap : {false, true}) {
-        SCOPED_TRACE(insideObjectMap ? "inside the object map" : "outside");
-        const int32_t pathID = insideObjectMap ? 2 : 1;
-        Object* object = m_Manager->LoadObject(ids[pathID - 1]);
+    const std::string path = m_Folder.write("removals", BytesAsString(WriteAssets(9, false, 4)));
+    struct Case {
+        bool insideObjectMap;
+        bool fileClosedFirst;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    int32_t pathID = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.insideObjectMap ? "inside the object map" : "outside") +
+                     (row.fileClosedFirst ? ", file closed first" : ""));
+        const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(path, ++pathID);
+        Object* object = m_Manager->LoadObject(id);
         ASSERT_NE(nullptr, object);
+        if (row.fileClosedFirst) {
+            m_Manager->UnloadUnflaggedFiles();
+            ASSERT_FALSE(m_Manager->IsFileLoaded(path));
+        }
         std::atomic<bool> held{false};
         std::atomic<bool> deleted{false};
         std::atomic<bool> waited{false};
@@ -1085,19 +1106,53 @@ TEST_F(ThreadedLoadingTest, DeletingAStoredObjectInsideTheObjectMapDoesNotWaitFo
             m_Manager->Unlock();
         });
         while (!held.load()) std::this_thread::yield();
-        if (insideObjectMap) LockObjectMap();
-        DeleteObjectNow(object);
-        if (insideObjectMap) UnlockObjectMap();
+        if (row.insideObjectMap) LockObjectMap();
+        EXPECT_TRUE(DeleteObjectNow(object));
+        if (row.insideObjectMap) UnlockObjectMap();
         deleted.store(true);
         holder.join();
-        EXPECT_EQ(!insideObjectMap, waited.load());
-        EXPECT_EQ(nullptr, Object::LookupObjectById(ids[pathID - 1]));
-        EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(ids[pathID - 1]));
-        const InstanceID again = m_Manager->GetInstanceIDFromPathAndPathID(m_Path, pathID);
-        EXPECT_NE(ids[pathID - 1], again);
+        EXPECT_EQ(!row.insideObjectMap, waited.load());
+        EXPECT_EQ(nullptr, Object::LookupObjectById(id));
+        EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(id));
+        const InstanceID again = m_Manager->GetInstanceIDFromPathAndPathID(path, pathID);
+        EXPECT_NE(id, again);
         EXPECT_FALSE(m_Manager->IsLoadableInstanceID(again));
         EXPECT_EQ(nullptr, m_Manager->LoadObject(again));
     }
+}
+
+// A removal queued inside the object map's lock for a bundle's stream lands on that stream,
+// never on another bundle's stream registered later under the same name.
+TEST_F(ThreadedLoadingTest, AQueuedRemovalStaysWithItsStream) {
+    std::vector<uint8_t> bytes = WriteAssets(9, false, 2);
+    uint8_t* blocks[] = {bytes.data()};
+    const std::string stream = "CAB-removal-reused";
+    ASSERT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
+    Object* object = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(stream, 1));
+    ASSERT_NE(nullptr, object);
+    std::atomic<bool> held{false};
+    std::atomic<bool> deleted{false};
+    std::thread holder([&] {
+        m_Manager->Lock();
+        held.store(true);
+        while (!deleted.load()) std::this_thread::yield();
+        // Still holding the read lock: the old stream goes and another takes its name.
+        m_Manager->UnloadStream(stream);
+        m_Manager->ForgetInstanceIDsAtPath(stream);
+        EXPECT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
+        m_Manager->Unlock();
+    });
+    while (!held.load()) std::this_thread::yield();
+    LockObjectMap();
+    EXPECT_TRUE(DeleteObjectNow(object));
+    UnlockObjectMap();
+    deleted.store(true);
+    holder.join();
+    Object* fresh = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(stream, 1));
+    EXPECT_NE(nullptr, fresh);
+    DeleteObjectNow(fresh);
+    m_Manager->UnloadStream(stream);
+    m_Manager->ForgetInstanceIDsAtPath(stream);
 }
 
 // An object's wake that unloads its own file with its objects (a script woken first unloads
