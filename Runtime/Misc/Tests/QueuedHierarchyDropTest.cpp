@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -36,18 +37,19 @@
 namespace {
 
 // Enough yields for any wait of these fixtures, so that a fixture fault fails instead of
-// hanging; false when the flag never came.
-bool YieldUntil(const std::atomic<bool>& flag) {
+// hanging; false when the flag never came. Each round runs first.
+bool YieldUntil(const std::atomic<bool>& flag, const std::function<void()>& eachRound = nullptr) {
     for (long yields = 0; yields < 50000000; ++yields) {
         if (flag.load()) return true;
+        if (eachRound) eachRound();
         std::this_thread::yield();
     }
     return flag.load();
 }
 
-// A stored object whose threaded wake takes another file's queued object (resolving its id
-// as a wake does), then waits until the test opens the gate and uses what it took: an entry
-// still being woken that holds a queued object while the collector runs.
+// A stored object whose threaded wake takes another file's queued transform (resolving its
+// id as a wake does) and reads it until the test opens the gate: an entry still being woken
+// that holds a queued object while the collector walks and drops the queue.
 class DropGatedWakeAsset : public Object {
 public:
     DropGatedWakeAsset(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
@@ -60,8 +62,11 @@ public:
     void VirtualRedirectTransfer(SafeBinaryRead& transfer) override { transfer.TransferRoot(*this); }
     void WakeAfterLoadThreaded() override {
         Object* held = source ? source->ReadObjectOffMainThread(resolve.load()) : nullptr;
+        Transform* transform = dynamic_cast<Transform*>(held);
         waking.store(true);
-        YieldUntil(open);
+        YieldUntil(open, [&] {
+            if (transform) heldScaleKind.store(transform->GetLocalScaleKind());
+        });
         heldClassID.store(held ? held->GetClassID() : 0);
     }
     template <class TransferFunction>
@@ -74,6 +79,7 @@ public:
     static PersistentManager* source;
     static std::atomic<InstanceID> resolve;
     static std::atomic<int> heldClassID;
+    static std::atomic<int> heldScaleKind;
 };
 
 std::atomic<bool> DropGatedWakeAsset::waking{false};
@@ -81,6 +87,7 @@ std::atomic<bool> DropGatedWakeAsset::open{true};
 PersistentManager* DropGatedWakeAsset::source = nullptr;
 std::atomic<InstanceID> DropGatedWakeAsset::resolve{0};
 std::atomic<int> DropGatedWakeAsset::heldClassID{0};
+std::atomic<int> DropGatedWakeAsset::heldScaleKind{0};
 
 void RegisterDropGatedWakeAsset() {
     Object::RegisterClass(DropGatedWakeAsset::GetClassIDStatic(), 0, "DropGatedWakeAsset",
@@ -278,7 +285,7 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesNothingOfADeletedPrefabToInteg
             const std::vector<uint8_t> bytes = writer.Write();
             const std::string gatedPath = m_Folder.write("gated.assets", std::string(bytes.begin(), bytes.end()));
             DropGatedWakeAsset::source = m_Manager.get();
-            DropGatedWakeAsset::resolve.store(IDOf(file, kChild));
+            DropGatedWakeAsset::resolve.store(IDOf(file, kChildTransform));
             DropGatedWakeAsset::heldClassID.store(0);
             DropGatedWakeAsset::open.store(false);
             DropGatedWakeAsset::waking.store(false);
@@ -302,7 +309,7 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesNothingOfADeletedPrefabToInteg
             EXPECT_TRUE(m_Manager->HasPendingIntegration()) << c.name;
             DropGatedWakeAsset::open.store(true);
             held.join();
-            EXPECT_EQ(GameObject::GetClassIDStatic(), DropGatedWakeAsset::heldClassID.load()) << c.name;
+            EXPECT_EQ(Transform::GetClassIDStatic(), DropGatedWakeAsset::heldClassID.load()) << c.name;
         }
         m_Manager->IntegrateAllLoadedObjects();
         EXPECT_FALSE(m_Manager->HasPendingIntegration()) << c.name;
