@@ -1409,7 +1409,9 @@ void PersistentManager::AddQueuedHierarchyLocked(std::set<InstanceID>& ids) {
     byID.reserve(queued.size() + links.size());
     for (size_t i = 0; i < queued.size(); ++i) {
         byID.push_back(std::make_pair(queued[i].id, i));
-        for (size_t l = 0; l < queued[i].linkCount; ++l) byID.push_back(std::make_pair(links[queued[i].firstLink + l], i));
+        for (size_t l = 0; l < queued[i].linkCount; ++l) {
+            byID.push_back(std::make_pair(links[queued[i].firstLink + l], i));
+        }
     }
     std::sort(byID.begin(), byID.end());
     std::vector<InstanceID> going;
