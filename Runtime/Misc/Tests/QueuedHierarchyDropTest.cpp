@@ -100,6 +100,9 @@ enum PrefabPathID { kRoot = 2, kRootTransform = 3, kChild = 4, kChildTransform =
 // The father of each game object of a prefab, by index (-1 for the root).
 const std::vector<int> kRootOnly = {-1};
 const std::vector<int> kRootAndChild = {-1, 0};
+// A root with two children, M and S, and L under M.
+const std::vector<int> kTwoChildrenAndGrandchild = {-1, 0, 1, 0};
+enum { kM = 4, kMTransform = 5, kL = 6, kLTransform = 7, kS = 8, kSTransform = 9 };
 
 class QueuedHierarchyDropTest : public testing::Test {
 protected:
@@ -147,8 +150,9 @@ protected:
             GameObject* gameObject =
                 CreateFlaggedGameObject("Part", false, 0, "Transform", static_cast<char*>(nullptr));
             if (father >= 0) {
+                GameObject* fatherObject = gameObjects[static_cast<size_t>(father)];
                 static_cast<Transform*>(gameObject->GetComponentAtIndex(0))
-                    ->SetParent(static_cast<Transform*>(gameObjects[static_cast<size_t>(father)]->GetComponentAtIndex(0)));
+                    ->SetParent(static_cast<Transform*>(fatherObject->GetComponentAtIndex(0)));
             }
             gameObjects.push_back(gameObject);
             objects.push_back(gameObject);
@@ -234,6 +238,34 @@ protected:
         ASSERT_NE(nullptr, root) << name;
         EXPECT_EQ(IDOf(file, kRoot), root->GetInstanceID()) << name;
         EXPECT_EQ(rootTransform, root->GetComponentAtIndex(0)) << name;
+    }
+
+    // The root and S live, S still the root's child; M read back whole, with L, when the
+    // root's children are resolved.
+    void ExpectKeptFatherWithChildren(const std::string& file) {
+        const int live[] = {kRoot, kRootTransform, kS, kSTransform};
+        for (int pathID : live) {
+            EXPECT_NE(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << pathID;
+        }
+        Transform* rootTransform = dynamic_cast<Transform*>(Object::LookupObjectById(IDOf(file, kRootTransform)));
+        Transform* kept = dynamic_cast<Transform*>(Object::LookupObjectById(IDOf(file, kSTransform)));
+        ASSERT_NE(nullptr, rootTransform);
+        ASSERT_NE(nullptr, kept);
+        EXPECT_EQ(rootTransform, kept->GetParent());
+        EXPECT_EQ(Object::LookupObjectById(IDOf(file, kS)), kept->GetGameObjectPtr());
+        // The root still names M as its child: resolving it reads M back whole, with L.
+        ASSERT_EQ(2, rootTransform->GetChildCount());
+        Transform* m = rootTransform->GetChild(0);
+        ASSERT_NE(nullptr, m);
+        EXPECT_EQ(IDOf(file, kMTransform), m->GetInstanceID());
+        ASSERT_NE(nullptr, m->GetGameObjectPtr());
+        EXPECT_EQ(IDOf(file, kM), m->GetGameObjectPtr()->GetInstanceID());
+        ASSERT_EQ(1, m->GetChildCount());
+        ASSERT_NE(nullptr, m->GetChild(0));
+        EXPECT_EQ(IDOf(file, kLTransform), m->GetChild(0)->GetInstanceID());
+        ASSERT_NE(nullptr, m->GetChild(0)->GetGameObjectPtr());
+        EXPECT_EQ(IDOf(file, kL), m->GetChild(0)->GetGameObjectPtr()->GetInstanceID());
+        EXPECT_EQ(kept, rootTransform->GetChild(1));
     }
 
     std::vector<std::pair<InstanceID, int> > m_SavedFlags;
@@ -329,9 +361,8 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesNothingOfADeletedPrefabToInteg
 // M, whose live child L the collector deletes, and S, of which nothing goes. M goes with L;
 // the kept root's transform links S to nothing, so S comes live, still the root's child.
 TEST_F(QueuedHierarchyDropTest, TheCollectorKeepsTheQueuedChildOfAKeptFather) {
-    enum { kM = 4, kMTransform = 5, kL = 6, kLTransform = 7, kS = 8, kSTransform = 9 };
     const std::string file = "CustomAssetBundle-Kept";
-    AssetBundle* bundle = BundleWithPrefab(file, {-1, 0, 1, 0});
+    AssetBundle* bundle = BundleWithPrefab(file, kTwoChildrenAndGrandchild);
     ASSERT_NE(nullptr, bundle);
     LoadWithQueued(file, {kM, kMTransform, kS, kSTransform}, 4);
     if (HasFatalFailure()) return;
@@ -344,28 +375,7 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorKeepsTheQueuedChildOfAKeptFather) {
     m_Manager->IntegrateAllLoadedObjects();
     EXPECT_FALSE(m_Manager->HasPendingIntegration());
 
-    for (int pathID : {static_cast<int>(kRoot), static_cast<int>(kRootTransform), static_cast<int>(kS), static_cast<int>(kSTransform)}) {
-        EXPECT_NE(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << pathID;
-    }
-    Transform* rootTransform = dynamic_cast<Transform*>(Object::LookupObjectById(IDOf(file, kRootTransform)));
-    Transform* kept = dynamic_cast<Transform*>(Object::LookupObjectById(IDOf(file, kSTransform)));
-    ASSERT_NE(nullptr, rootTransform);
-    ASSERT_NE(nullptr, kept);
-    EXPECT_EQ(rootTransform, kept->GetParent());
-    EXPECT_EQ(Object::LookupObjectById(IDOf(file, kS)), kept->GetGameObjectPtr());
-    // The root still names M as its child: resolving it reads M back whole, with L.
-    ASSERT_EQ(2, rootTransform->GetChildCount());
-    Transform* m = rootTransform->GetChild(0);
-    ASSERT_NE(nullptr, m);
-    EXPECT_EQ(IDOf(file, kMTransform), m->GetInstanceID());
-    ASSERT_NE(nullptr, m->GetGameObjectPtr());
-    EXPECT_EQ(IDOf(file, kM), m->GetGameObjectPtr()->GetInstanceID());
-    ASSERT_EQ(1, m->GetChildCount());
-    ASSERT_NE(nullptr, m->GetChild(0));
-    EXPECT_EQ(IDOf(file, kLTransform), m->GetChild(0)->GetInstanceID());
-    ASSERT_NE(nullptr, m->GetChild(0)->GetGameObjectPtr());
-    EXPECT_EQ(IDOf(file, kL), m->GetChild(0)->GetGameObjectPtr()->GetInstanceID());
-    EXPECT_EQ(kept, rootTransform->GetChild(1));
+    ExpectKeptFatherWithChildren(file);
     UnloadAssetBundle(*bundle, true);
     EXPECT_FALSE(m_Manager->IsFileLoaded(file));
 }
