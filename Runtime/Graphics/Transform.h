@@ -149,7 +149,9 @@ void Transform::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_LocalRotation, "m_LocalRotation", kTransformMetaFlags);
     transfer.Transfer(m_LocalPosition, "m_LocalPosition", kTransformMetaFlags);
     transfer.Transfer(m_LocalScale, "m_LocalScale", kTransformMetaFlags);
-    RecalculateScaleKind();
+    // Only a read changes the scale; other transfers may walk a queued object that another
+    // thread is handed meanwhile.
+    if (transfer.IsReading()) RecalculateScaleKind();
     // A clone's hierarchy is built by the copier.
     if (!(transfer.GetFlags() & kCloningObject)) {
         transfer.Transfer(m_Children, "m_Children", kChildrenMetaFlags);

@@ -289,11 +289,9 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
                 Object::DeleteObjectInternal(object);
             }
         }
+        // What is only unloaded is not dropped from the queue: a queued object of a load in
+        // progress that names it reads it back whole from its file when registered.
         UnloadObjects(unload, 0);
-        // A live component whose game object is still queued goes here: the queued game object
-        // names it.
-        queuedToDrop.insert(queuedToDrop.end(), unload.begin(), unload.end());
-        queuedToDrop.insert(queuedToDrop.end(), scriptUnload.begin(), scriptUnload.end());
         if (debug > 0) {
             PrintUnloadOverview();
         }
@@ -301,8 +299,8 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
         // Under the manager's read lock, the object map's let go: each dropped object's delete
         // takes it itself.
         locks.ReleaseObjectMap();
-        // A queued object of a deleted hierarchy would be registered next frame and load the
-        // deleted objects again through their ids.
+        // A queued object of a deleted game object's hierarchy would be registered next frame
+        // and load the deleted objects again through their ids.
         if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(queuedToDrop);
         if (gHooks && gHooks->unloadUnusedFiles) {
             gHooks->unloadUnusedFiles();

@@ -1376,56 +1376,83 @@ private:
     std::vector<InstanceID>& m_Links;
 };
 
+// A queued game object or transform and where its links sit in the walk's flat list.
 struct QueuedLinks {
     InstanceID id;
-    std::vector<InstanceID> links;
+    size_t firstLink;
+    size_t linkCount;
     bool joined;
 };
+
+typedef std::vector<std::pair<InstanceID, size_t> > IDIndex;
+
+bool Contains(const std::vector<InstanceID>& sorted, InstanceID id) {
+    return std::binary_search(sorted.begin(), sorted.end(), id);
+}
 
 }  // namespace
 
 void PersistentManager::AddQueuedHierarchyLocked(std::set<InstanceID>& ids) {
     // Only game objects and transforms are read: every other component is reached as one
-    // of its game object's components. An object still read is not whole yet.
+    // of its game object's components. An object still read is not whole yet, and its
+    // pointer is only published by its ready state.
+    std::vector<InstanceID> queuedIDs;
     std::vector<QueuedLinks> queued;
+    std::vector<InstanceID> links;
     for (const IntegrationEntry& entry : m_IntegrationQueue) {
+        if (entry.dropped) continue;
+        queuedIDs.push_back(entry.instanceID);
+        if (!entry.IsReady()) continue;
         Object* object = entry.object;
-        if (entry.dropped || object == nullptr || !entry.IsReady() ||
+        if (object == nullptr ||
             !(object->IsDerivedFrom(kGameObjectClassID) || object->IsDerivedFrom(kTransformClassID))) {
             continue;
         }
-        queued.push_back(QueuedLinks{entry.instanceID, {}, false});
-        HierarchyLinkCollector collector(queued.back().links);
+        const size_t first = links.size();
+        HierarchyLinkCollector collector(links);
         ReferenceRemapTransfer transfer(0, false);
         transfer.SetGenerateIDFunctor(&collector);
         object->VirtualRedirectTransfer(transfer);
+        queued.push_back(QueuedLinks{entry.instanceID, first, links.size() - first, false});
+    }
+    std::sort(queuedIDs.begin(), queuedIDs.end());
+    // Most calls end here: no id that goes is queued or named by a queued object.
+    const bool seedQueued = std::any_of(ids.begin(), ids.end(), [&](InstanceID id) { return Contains(queuedIDs, id); });
+    if (!seedQueued && std::none_of(links.begin(), links.end(), [&](InstanceID id) { return ids.count(id) != 0; })) {
+        return;
     }
     // Each object by its id and by the ids it names, so that every one is looked at once.
-    std::map<InstanceID, std::vector<size_t> > byID;
+    IDIndex byID;
+    byID.reserve(queued.size() + links.size());
     for (size_t i = 0; i < queued.size(); ++i) {
-        byID[queued[i].id].push_back(i);
-        for (InstanceID link : queued[i].links) byID[link].push_back(i);
+        byID.push_back(std::make_pair(queued[i].id, i));
+        for (size_t l = 0; l < queued[i].linkCount; ++l) {
+            byID.push_back(std::make_pair(links[queued[i].firstLink + l], i));
+        }
     }
-    // An object joins when it is, or names, one that goes; what it names goes with it.
+    std::sort(byID.begin(), byID.end());
     std::vector<InstanceID> going;
-    for (const auto& entry : byID) {
-        if (ids.count(entry.first) != 0) going.push_back(entry.first);
+    for (InstanceID id : ids) {
+        const auto found = std::lower_bound(byID.begin(), byID.end(), std::make_pair(id, size_t(0)));
+        if (found != byID.end() && found->first == id) going.push_back(id);
     }
+    // An object joins when it is, or names, one that goes. What it names goes with it only
+    // when queued too: a live object that stays links nothing, or a kept father would take
+    // every queued child of his with one deleted child.
     while (!going.empty()) {
         const InstanceID id = going.back();
         going.pop_back();
-        auto found = byID.find(id);
-        if (found == byID.end()) continue;
-        for (size_t i : found->second) {
-            QueuedLinks& object = queued[i];
+        auto found = std::lower_bound(byID.begin(), byID.end(), std::make_pair(id, size_t(0)));
+        for (; found != byID.end() && found->first == id; ++found) {
+            QueuedLinks& object = queued[found->second];
             if (object.joined) continue;
             object.joined = true;
-            for (InstanceID named : object.links) {
-                if (ids.insert(named).second) going.push_back(named);
+            for (size_t l = 0; l < object.linkCount; ++l) {
+                const InstanceID named = links[object.firstLink + l];
+                if (Contains(queuedIDs, named) && ids.insert(named).second) going.push_back(named);
             }
             if (ids.insert(object.id).second) going.push_back(object.id);
         }
-        byID.erase(found);
     }
 }
 
@@ -1437,6 +1464,7 @@ void PersistentManager::DropQueuedObjects(const std::vector<InstanceID>& ids) {
     std::vector<Object*> ended;
     {
         Mutex::AutoLock lock(m_IntegrationLock);
+        if (m_IntegrationQueue.empty()) return;
         AddQueuedHierarchyLocked(wanted);
         // A wake still running may hold ready objects it resolved: those are only marked.
         const bool busy = AnyEntryBusyLocked();

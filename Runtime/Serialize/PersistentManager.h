@@ -280,7 +280,8 @@ private:
     bool AnyEntryBusyLocked() const;
     // Adds to ids the ready queued objects of the same hierarchy as one of them (a game
     // object's components, a transform's father, children and game object), to a fixed
-    // point; the integration lock is held.
+    // point; links run through queued objects and the ids given, never through a live
+    // object that stays. The integration lock is held.
     void AddQueuedHierarchyLocked(std::set<InstanceID>& ids);
     // Waits, holding no lock of this manager, until the id has no entry that another thread
     // is reading or waking.

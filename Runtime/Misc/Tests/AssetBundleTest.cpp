@@ -138,7 +138,7 @@ TEST_F(BundleFixture, StoredDataOfVersion1ReadsAsEntriesWithoutPreloadSlices) {
 class ReadHoldingAsset : public Object {
 public:
     ReadHoldingAsset(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    static int GetClassIDStatic() { return 2291; }
+    static int GetClassIDStatic() { return 212; }
     int GetClassID() const override { return GetClassIDStatic(); }
     void VirtualRedirectTransfer(StreamWriteTransfer& transfer) override { Transfer(transfer); }
     void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override { Transfer(transfer); }

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -35,12 +36,24 @@
 
 namespace {
 
-// A stored object whose threaded wake waits until the test opens the gate: an entry of
-// another file still being woken while the collector runs.
+// Enough yields for any wait of these fixtures, so that a fixture fault fails instead of
+// hanging; false when the flag never came. Each round runs first.
+bool YieldUntil(const std::atomic<bool>& flag, const std::function<void()>& eachRound = nullptr) {
+    for (long yields = 0; yields < 50000000; ++yields) {
+        if (flag.load()) return true;
+        if (eachRound) eachRound();
+        std::this_thread::yield();
+    }
+    return flag.load();
+}
+
+// A stored object whose threaded wake takes another file's queued transform (resolving its
+// id as a wake does) and reads it until the test opens the gate: an entry still being woken
+// that holds a queued object while the collector walks and drops the queue.
 class DropGatedWakeAsset : public Object {
 public:
     DropGatedWakeAsset(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
-    static int GetClassIDStatic() { return 2292; }
+    static int GetClassIDStatic() { return 213; }
     int GetClassID() const override { return GetClassIDStatic(); }
     void VirtualRedirectTransfer(StreamWriteTransfer& transfer) override { Transfer(transfer); }
     void VirtualRedirectTransfer(StreamReadTransfer& transfer) override { Transfer(transfer); }
@@ -48,8 +61,13 @@ public:
     void VirtualRedirectTransfer(StreamReadSwapTransfer& transfer) override { Transfer(transfer); }
     void VirtualRedirectTransfer(SafeBinaryRead& transfer) override { transfer.TransferRoot(*this); }
     void WakeAfterLoadThreaded() override {
+        Object* held = source ? source->ReadObjectOffMainThread(resolve.load()) : nullptr;
+        Transform* transform = dynamic_cast<Transform*>(held);
         waking.store(true);
-        while (!open.load()) std::this_thread::yield();
+        YieldUntil(open, [&] {
+            if (transform) heldScaleKind.store(transform->GetLocalScaleKind());
+        });
+        heldClassID.store(held ? held->GetClassID() : 0);
     }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {
@@ -58,10 +76,18 @@ public:
     int32_t number = 0;
     static std::atomic<bool> waking;
     static std::atomic<bool> open;
+    static PersistentManager* source;
+    static std::atomic<InstanceID> resolve;
+    static std::atomic<int> heldClassID;
+    static std::atomic<int> heldScaleKind;
 };
 
 std::atomic<bool> DropGatedWakeAsset::waking{false};
 std::atomic<bool> DropGatedWakeAsset::open{true};
+PersistentManager* DropGatedWakeAsset::source = nullptr;
+std::atomic<InstanceID> DropGatedWakeAsset::resolve{0};
+std::atomic<int> DropGatedWakeAsset::heldClassID{0};
+std::atomic<int> DropGatedWakeAsset::heldScaleKind{0};
 
 void RegisterDropGatedWakeAsset() {
     Object::RegisterClass(DropGatedWakeAsset::GetClassIDStatic(), 0, "DropGatedWakeAsset",
@@ -69,7 +95,14 @@ void RegisterDropGatedWakeAsset() {
 }
 
 // The hierarchy's objects at their path ids in the bundle's file: the bundle itself is 1.
+// Game object i is at 2 + 2i, its transform after it.
 enum PrefabPathID { kRoot = 2, kRootTransform = 3, kChild = 4, kChildTransform = 5 };
+// The father of each game object of a prefab, by index (-1 for the root).
+const std::vector<int> kRootOnly = {-1};
+const std::vector<int> kRootAndChild = {-1, 0};
+// A root with two children, M and S, and L under M.
+const std::vector<int> kTwoChildrenAndGrandchild = {-1, 0, 1, 0};
+enum { kM = 4, kMTransform = 5, kL = 6, kLTransform = 7, kS = 8, kSTransform = 9 };
 
 class QueuedHierarchyDropTest : public testing::Test {
 protected:
@@ -97,6 +130,7 @@ protected:
     }
     void TearDown() override {
         DropGatedWakeAsset::open.store(true);
+        DropGatedWakeAsset::source = nullptr;
         SetPersistentCollectorHooks(nullptr);
         PreloadManager::SetServices(m_SavedPreload);
         AssetBundleLoader::SetServices(m_SavedLoader);
@@ -107,20 +141,25 @@ protected:
         }
     }
 
-    // A bundle whose file holds a prefab (with one child when asked) that the bundle does not
-    // list: nothing reaches the prefab, while the bundle keeps its file open.
-    AssetBundle* BundleWithUnlistedPrefab(const std::string& name, bool withChild) {
-        GameObject* root = CreateFlaggedGameObject("Root", false, 0, "Transform", static_cast<char*>(nullptr));
-        std::vector<Object*> objects = {root, root->GetComponentAtIndex(0)};
-        if (withChild) {
-            GameObject* child = CreateFlaggedGameObject("Child", false, 0, "Transform", static_cast<char*>(nullptr));
-            static_cast<Transform*>(child->GetComponentAtIndex(0))
-                ->SetParent(static_cast<Transform*>(root->GetComponentAtIndex(0)));
-            objects.push_back(child);
-            objects.push_back(child->GetComponentAtIndex(0));
+    // A bundle whose file holds a prefab of game objects under the fathers given, which the
+    // bundle does not list: nothing reaches the prefab, while the bundle keeps its file open.
+    AssetBundle* BundleWithPrefab(const std::string& name, const std::vector<int>& fathers) {
+        std::vector<Object*> objects;
+        std::vector<GameObject*> gameObjects;
+        for (int father : fathers) {
+            GameObject* gameObject =
+                CreateFlaggedGameObject("Part", false, 0, "Transform", static_cast<char*>(nullptr));
+            if (father >= 0) {
+                GameObject* fatherObject = gameObjects[static_cast<size_t>(father)];
+                static_cast<Transform*>(gameObject->GetComponentAtIndex(0))
+                    ->SetParent(static_cast<Transform*>(fatherObject->GetComponentAtIndex(0)));
+            }
+            gameObjects.push_back(gameObject);
+            objects.push_back(gameObject);
+            objects.push_back(gameObject->GetComponentAtIndex(0));
         }
         const std::vector<uint8_t> file = WriteAssetBundleFile({}, objects);
-        DestroyObjectWithChecks(root);
+        DestroyObjectWithChecks(gameObjects[0]);
         return Extract(WriteAssetBundleContainer(name, file, false));
     }
     AssetBundle* Extract(const std::vector<uint8_t>& container) {
@@ -138,11 +177,11 @@ protected:
     // Loads the whole prefab, then takes the objects at queued out of memory again (the file
     // still holds them) and reads them on a batch of their own: integrated objects stay live
     // while those wait in the queue, read and woken.
-    void LoadWithQueued(const std::string& file, const std::vector<int>& queued, bool withChild) {
+    void LoadWithQueued(const std::string& file, const std::vector<int>& queued, size_t gameObjects) {
         GameObject* root = dynamic_cast<GameObject*>(m_Manager->LoadObject(IDOf(file, kRoot)));
         ASSERT_NE(nullptr, root);
-        const std::vector<int> all = withChild ? std::vector<int>{kRoot, kRootTransform, kChild, kChildTransform}
-                                               : std::vector<int>{kRoot, kRootTransform};
+        std::vector<int> all;
+        for (int pathID = kRoot; pathID < kRoot + 2 * static_cast<int>(gameObjects); ++pathID) all.push_back(pathID);
         for (int pathID : all) ASSERT_NE(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << pathID;
         std::vector<InstanceID> queuedIDs;
         for (int pathID : queued) queuedIDs.push_back(IDOf(file, pathID));
@@ -180,6 +219,55 @@ protected:
         ASSERT_TRUE(m_Manager->HasPendingIntegration());
     }
 
+    // The root-and-child prefab live again and whole: each object's links name live objects
+    // that link back.
+    void ExpectWholeRootAndChild(const std::string& file, const char* name) {
+        GameObject* child = dynamic_cast<GameObject*>(Object::LookupObjectById(IDOf(file, kChild)));
+        ASSERT_NE(nullptr, child) << name;
+        ASSERT_EQ(1, child->GetComponentCount()) << name;
+        Transform* childTransform = dynamic_cast<Transform*>(child->GetComponentAtIndex(0));
+        ASSERT_NE(nullptr, childTransform) << name;
+        EXPECT_EQ(IDOf(file, kChildTransform), childTransform->GetInstanceID()) << name;
+        EXPECT_EQ(child, childTransform->GetGameObjectPtr()) << name;
+        Transform* rootTransform = childTransform->GetParent();
+        ASSERT_NE(nullptr, rootTransform) << name;
+        EXPECT_EQ(IDOf(file, kRootTransform), rootTransform->GetInstanceID()) << name;
+        ASSERT_EQ(1, rootTransform->GetChildCount()) << name;
+        EXPECT_EQ(childTransform, rootTransform->GetChild(0)) << name;
+        GameObject* root = rootTransform->GetGameObjectPtr();
+        ASSERT_NE(nullptr, root) << name;
+        EXPECT_EQ(IDOf(file, kRoot), root->GetInstanceID()) << name;
+        EXPECT_EQ(rootTransform, root->GetComponentAtIndex(0)) << name;
+    }
+
+    // The root and S live, S still the root's child; M read back whole, with L, when the
+    // root's children are resolved.
+    void ExpectKeptFatherWithChildren(const std::string& file) {
+        const int live[] = {kRoot, kRootTransform, kS, kSTransform};
+        for (int pathID : live) {
+            EXPECT_NE(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << pathID;
+        }
+        Transform* rootTransform = dynamic_cast<Transform*>(Object::LookupObjectById(IDOf(file, kRootTransform)));
+        Transform* kept = dynamic_cast<Transform*>(Object::LookupObjectById(IDOf(file, kSTransform)));
+        ASSERT_NE(nullptr, rootTransform);
+        ASSERT_NE(nullptr, kept);
+        EXPECT_EQ(rootTransform, kept->GetParent());
+        EXPECT_EQ(Object::LookupObjectById(IDOf(file, kS)), kept->GetGameObjectPtr());
+        // The root still names M as its child: resolving it reads M back whole, with L.
+        ASSERT_EQ(2, rootTransform->GetChildCount());
+        Transform* m = rootTransform->GetChild(0);
+        ASSERT_NE(nullptr, m);
+        EXPECT_EQ(IDOf(file, kMTransform), m->GetInstanceID());
+        ASSERT_NE(nullptr, m->GetGameObjectPtr());
+        EXPECT_EQ(IDOf(file, kM), m->GetGameObjectPtr()->GetInstanceID());
+        ASSERT_EQ(1, m->GetChildCount());
+        ASSERT_NE(nullptr, m->GetChild(0));
+        EXPECT_EQ(IDOf(file, kLTransform), m->GetChild(0)->GetInstanceID());
+        ASSERT_NE(nullptr, m->GetChild(0)->GetGameObjectPtr());
+        EXPECT_EQ(IDOf(file, kL), m->GetChild(0)->GetGameObjectPtr()->GetInstanceID());
+        EXPECT_EQ(kept, rootTransform->GetChild(1));
+    }
+
     std::vector<std::pair<InstanceID, int> > m_SavedFlags;
     AssetBundleLoaderServices m_SavedLoader;
     PreloadManagerServices m_SavedPreload;
@@ -191,31 +279,34 @@ protected:
 
 // The collector deletes the live part of an unreached prefab; the queued rest never comes
 // back, whether it is the game object's component, its child, or a father that lists a child
-// the collector deleted. With another file's object held in its threaded wake meanwhile, the
-// queued objects are only marked, then deleted unregistered once the wake is done.
+// the collector deleted. With another file's wake holding the queued child meanwhile, the
+// queued objects are only marked, then deleted unregistered once the wake is done. A queued
+// game object whose live transform the collector only unloads is a load in progress: it is
+// kept, and its hierarchy read back whole from the file when it is registered.
 TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesNothingOfADeletedPrefabToIntegrate) {
     struct Case {
         const char* name;
-        bool withChild;
+        std::vector<int> fathers;
         std::vector<int> queued;
         bool wakeHeld;
+        bool readBack;
     };
     const Case cases[] = {
-        {"its transform", false, {kRootTransform}, false},
-        {"its child", true, {kChild, kChildTransform}, false},
-        {"its child's game object", true, {kChild}, false},
-        {"its transform and child", true, {kRootTransform, kChild, kChildTransform}, false},
-        {"the father of a live child", true, {kRoot, kRootTransform}, false},
-        {"its child, another file's wake held", true, {kChild, kChildTransform}, true},
+        {"its transform", kRootOnly, {kRootTransform}, false, false},
+        {"its child", kRootAndChild, {kChild, kChildTransform}, false, false},
+        {"its child's game object", kRootAndChild, {kChild}, false, true},
+        {"its transform and child", kRootAndChild, {kRootTransform, kChild, kChildTransform}, false, false},
+        {"the father of a live child", kRootAndChild, {kRoot, kRootTransform}, false, false},
+        {"its child, held by another file's wake", kRootAndChild, {kChild, kChildTransform}, true, false},
     };
     int made = 0;
     for (const Case& c : cases) {
         const std::string file = "CustomAssetBundle-Collected" + std::to_string(made++);
-        AssetBundle* bundle = BundleWithUnlistedPrefab(file, c.withChild);
+        AssetBundle* bundle = BundleWithPrefab(file, c.fathers);
         ASSERT_NE(nullptr, bundle) << c.name;
-        LoadWithQueued(file, c.queued, c.withChild);
+        LoadWithQueued(file, c.queued, c.fathers.size());
         if (HasFatalFailure()) return;
-        const int count = c.withChild ? 4 : 2;
+        const int count = 2 * static_cast<int>(c.fathers.size());
 
         std::thread held;
         if (c.wakeHeld) {
@@ -225,12 +316,19 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesNothingOfADeletedPrefabToInteg
             DeleteObjectNow(gated);
             const std::vector<uint8_t> bytes = writer.Write();
             const std::string gatedPath = m_Folder.write("gated.assets", std::string(bytes.begin(), bytes.end()));
+            DropGatedWakeAsset::source = m_Manager.get();
+            DropGatedWakeAsset::resolve.store(IDOf(file, kChildTransform));
+            DropGatedWakeAsset::heldClassID.store(0);
             DropGatedWakeAsset::open.store(false);
             DropGatedWakeAsset::waking.store(false);
             held = std::thread([&, gatedPath] {
                 m_Manager->LoadFileObjectsInBackground(gatedPath, nullptr, nullptr, -1, false, nullptr);
             });
-            while (!DropGatedWakeAsset::waking.load()) std::this_thread::yield();
+            if (!YieldUntil(DropGatedWakeAsset::waking)) {
+                DropGatedWakeAsset::open.store(true);
+                held.join();
+                FAIL() << c.name << ": the gated wake never ran";
+            }
         }
         {
             TestSupport::CapturedOutput quiet;
@@ -243,57 +341,108 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesNothingOfADeletedPrefabToInteg
             EXPECT_TRUE(m_Manager->HasPendingIntegration()) << c.name;
             DropGatedWakeAsset::open.store(true);
             held.join();
+            EXPECT_EQ(Transform::GetClassIDStatic(), DropGatedWakeAsset::heldClassID.load()) << c.name;
         }
         m_Manager->IntegrateAllLoadedObjects();
         EXPECT_FALSE(m_Manager->HasPendingIntegration()) << c.name;
-        for (int pathID = kRoot; pathID < kRoot + count; ++pathID) {
-            EXPECT_EQ(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << c.name << " " << pathID;
+        if (c.readBack) {
+            ExpectWholeRootAndChild(file, c.name);
+        } else {
+            for (int pathID = kRoot; pathID < kRoot + count; ++pathID) {
+                EXPECT_EQ(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << c.name << " " << pathID;
+            }
         }
         UnloadAssetBundle(*bundle, true);
         EXPECT_FALSE(m_Manager->IsFileLoaded(file)) << c.name;
     }
 }
 
-// A bundle's game object whose transform is stored in another bundle's file, queued when the
-// first bundle is unloaded with its objects: closing a bundle's file ends only that file's
-// queued objects, so the unload drops the transform itself, and it never comes live without
-// its game object.
-TEST_F(QueuedHierarchyDropTest, UnloadingABundleDropsAQueuedComponentOfAnotherFile) {
-    const std::string owner = "CustomAssetBundle-Split", shared = "CustomAssetBundle-SplitShared";
-    GameObject* original = CreateFlaggedGameObject("Split", false, 0, "Transform", static_cast<char*>(nullptr));
-    Object* originalTransform = original->GetComponentAtIndex(0);
-    // Each file's own bundle object is at path id 1: the other's object goes at 2.
-    GameObject* placeholder = CreateFlaggedGameObject("Placeholder", false, 0, static_cast<char*>(nullptr));
-    const std::vector<uint8_t> ownerFile =
-        WriteAssetBundleFile({}, {original}, shared, {placeholder, originalTransform});
-    const std::vector<uint8_t> sharedFile = WriteAssetBundleFile({}, {originalTransform}, owner, {placeholder, original});
-    DestroyObjectWithChecks(placeholder);
-    DestroyObjectWithChecks(original);
-    AssetBundle* ownerBundle = Extract(WriteAssetBundleContainer(owner, ownerFile, false));
-    AssetBundle* sharedBundle = Extract(WriteAssetBundleContainer(shared, sharedFile, false));
-    ASSERT_NE(nullptr, ownerBundle);
-    ASSERT_NE(nullptr, sharedBundle);
-
-    const InstanceID gameObjectID = IDOf(owner, 2);
-    const InstanceID transformID = IDOf(shared, 2);
-    GameObject* gameObject = dynamic_cast<GameObject*>(m_Manager->LoadObject(gameObjectID));
-    ASSERT_NE(nullptr, gameObject);
-    ASSERT_EQ(1u, gameObject->GetComponentContainer().size());
-    ASSERT_EQ(transformID, gameObject->GetComponentContainer()[0].second.GetInstanceID());
-    ASSERT_NE(nullptr, Object::LookupObjectById(transformID));
-    gameObject->GetComponentContainer()[0].second.SetInstanceID(transformID);
-    Object::DeleteObjectLocked(Object::LookupObjectById(transformID));
-    const int32_t transformPathID = 2;
-    std::thread loading(
-        [&] { m_Manager->LoadFileObjectsInBackground(shared, &transformPathID, nullptr, 1, false, nullptr); });
-    loading.join();
-    ASSERT_TRUE(m_Manager->HasPendingIntegration());
-
-    UnloadAssetBundle(*ownerBundle, true);
-    EXPECT_EQ(nullptr, Object::LookupObjectById(gameObjectID));
+// A prefab whose root the collector keeps (it is not saved), with two queued children:
+// M, whose live child L the collector deletes, and S, of which nothing goes. M goes with L;
+// the kept root's transform links S to nothing, so S comes live, still the root's child.
+TEST_F(QueuedHierarchyDropTest, TheCollectorKeepsTheQueuedChildOfAKeptFather) {
+    const std::string file = "CustomAssetBundle-Kept";
+    AssetBundle* bundle = BundleWithPrefab(file, kTwoChildrenAndGrandchild);
+    ASSERT_NE(nullptr, bundle);
+    LoadWithQueued(file, {kM, kMTransform, kS, kSTransform}, 4);
+    if (HasFatalFailure()) return;
+    Object* root = Object::LookupObjectById(IDOf(file, kRoot));
+    root->Object::SetHideFlags(root->GetHideFlags() | Object::kDontSave);
+    {
+        TestSupport::CapturedOutput quiet;
+        GarbageCollectSharedAssets(true);
+    }
     m_Manager->IntegrateAllLoadedObjects();
     EXPECT_FALSE(m_Manager->HasPendingIntegration());
-    EXPECT_EQ(nullptr, Object::LookupObjectById(transformID));
-    UnloadAssetBundle(*sharedBundle, true);
-    EXPECT_FALSE(m_Manager->IsFileLoaded(shared));
+
+    ExpectKeptFatherWithChildren(file);
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_FALSE(m_Manager->IsFileLoaded(file));
+}
+
+// A game object in one bundle's file whose transform is stored in another's, one of the two
+// queued when the other's bundle is unloaded with its objects. Closing a bundle's file ends
+// only that file's queued objects, so the unload drops the queued one itself: a queued
+// transform whose game object went, or a queued game object whose live transform, a loaded
+// object of the unloaded file, went. Neither comes live without the other.
+TEST_F(QueuedHierarchyDropTest, UnloadingABundleDropsAQueuedObjectOfAnotherFile) {
+    struct Case {
+        const char* name;
+        bool queueGameObject;
+    };
+    const Case cases[] = {{"a queued transform", false}, {"a queued game object", true}};
+    int made = 0;
+    for (const Case& c : cases) {
+        const std::string suffix = std::to_string(made++);
+        const std::string owner = "CustomAssetBundle-Split" + suffix, shared = "CustomAssetBundle-SplitShared" + suffix;
+        GameObject* original = CreateFlaggedGameObject("Split", false, 0, "Transform", static_cast<char*>(nullptr));
+        Object* originalTransform = original->GetComponentAtIndex(0);
+        // Each file's own bundle object is at path id 1: the other's object goes at 2.
+        GameObject* placeholder = CreateFlaggedGameObject("Placeholder", false, 0, static_cast<char*>(nullptr));
+        const std::vector<uint8_t> ownerFile =
+            WriteAssetBundleFile({}, {original}, shared, {placeholder, originalTransform});
+        const std::vector<uint8_t> sharedFile =
+            WriteAssetBundleFile({}, {originalTransform}, owner, {placeholder, original});
+        DestroyObjectWithChecks(placeholder);
+        DestroyObjectWithChecks(original);
+        AssetBundle* ownerBundle = Extract(WriteAssetBundleContainer(owner, ownerFile, false));
+        AssetBundle* sharedBundle = Extract(WriteAssetBundleContainer(shared, sharedFile, false));
+        ASSERT_NE(nullptr, ownerBundle) << c.name;
+        ASSERT_NE(nullptr, sharedBundle) << c.name;
+
+        const InstanceID gameObjectID = IDOf(owner, 2);
+        const InstanceID transformID = IDOf(shared, 2);
+        GameObject* gameObject = dynamic_cast<GameObject*>(m_Manager->LoadObject(gameObjectID));
+        ASSERT_NE(nullptr, gameObject) << c.name;
+        ASSERT_EQ(1u, gameObject->GetComponentContainer().size()) << c.name;
+        ASSERT_EQ(transformID, gameObject->GetComponentContainer()[0].second.GetInstanceID()) << c.name;
+        Transform* transform = dynamic_cast<Transform*>(Object::LookupObjectById(transformID));
+        ASSERT_NE(nullptr, transform) << c.name;
+        const std::string queuedFile = c.queueGameObject ? owner : shared;
+        const InstanceID queuedID = c.queueGameObject ? gameObjectID : transformID;
+        if (c.queueGameObject) {
+            transform->SetGameObjectInternal(nullptr);
+            Object::DeleteObjectLocked(gameObject);
+        } else {
+            gameObject->GetComponentContainer()[0].second.SetInstanceID(transformID);
+            Object::DeleteObjectLocked(transform);
+        }
+        const int32_t queuedPathID = 2;
+        std::thread loading(
+            [&] { m_Manager->LoadFileObjectsInBackground(queuedFile, &queuedPathID, nullptr, 1, false, nullptr); });
+        loading.join();
+        ASSERT_EQ(nullptr, Object::LookupObjectById(queuedID)) << c.name;
+        ASSERT_TRUE(m_Manager->HasPendingIntegration()) << c.name;
+
+        AssetBundle* unloaded = c.queueGameObject ? sharedBundle : ownerBundle;
+        AssetBundle* kept = c.queueGameObject ? ownerBundle : sharedBundle;
+        UnloadAssetBundle(*unloaded, true);
+        EXPECT_EQ(nullptr, Object::LookupObjectById(c.queueGameObject ? transformID : gameObjectID)) << c.name;
+        m_Manager->IntegrateAllLoadedObjects();
+        EXPECT_FALSE(m_Manager->HasPendingIntegration()) << c.name;
+        EXPECT_EQ(nullptr, Object::LookupObjectById(queuedID)) << c.name;
+        UnloadAssetBundle(*kept, true);
+        EXPECT_FALSE(m_Manager->IsFileLoaded(owner)) << c.name;
+        EXPECT_FALSE(m_Manager->IsFileLoaded(shared)) << c.name;
+    }
 }
