@@ -1313,6 +1313,22 @@ uint32_t PersistentManager::GenerationOf(int fileIndex) const {
                : 0;
 }
 
+template <class Chosen>
+void PersistentManager::EndEntriesLocked(Chosen chosen, std::vector<Object*>& ended) {
+    const bool busy = AnyEntryBusyLocked();
+    for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
+        if (i->dropped || !chosen(*i)) {
+            ++i;
+        } else if (!busy && i->IsReady()) {
+            if (i->object != nullptr) ended.push_back(i->object);
+            i = m_IntegrationQueue.erase(i);
+        } else {
+            i->dropped = true;
+            ++i;
+        }
+    }
+}
+
 std::vector<Object*> PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
     std::vector<Object*> ended;
     if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size())) {
@@ -1321,20 +1337,7 @@ std::vector<Object*> PersistentManager::EndQueuedObjectsOfFile(int fileIndex) {
     ++m_Files[static_cast<size_t>(fileIndex)].generation;
     {
         Mutex::AutoLock lock(m_IntegrationLock);
-        // A wake still running may hold ready objects it resolved: those are only marked.
-        const bool busy = AnyEntryBusyLocked();
-        for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
-            if (i->fileIndex != fileIndex || i->dropped) {
-                ++i;
-            } else if (!busy && i->IsReady()) {
-                if (i->object != nullptr) ended.push_back(i->object);
-                i = m_IntegrationQueue.erase(i);
-            } else {
-                // The main thread deletes it once no entry is read or woken.
-                i->dropped = true;
-                ++i;
-            }
-        }
+        EndEntriesLocked([fileIndex](const IntegrationEntry& entry) { return entry.fileIndex == fileIndex; }, ended);
     }
     return ended;
 }
@@ -1466,19 +1469,8 @@ void PersistentManager::DropQueuedObjects(const std::vector<InstanceID>& ids) {
         Mutex::AutoLock lock(m_IntegrationLock);
         if (m_IntegrationQueue.empty()) return;
         AddQueuedHierarchyLocked(wanted);
-        // A wake still running may hold ready objects it resolved: those are only marked.
-        const bool busy = AnyEntryBusyLocked();
-        for (auto i = m_IntegrationQueue.begin(); i != m_IntegrationQueue.end();) {
-            if (i->dropped || wanted.count(i->instanceID) == 0) {
-                ++i;
-            } else if (!busy && i->IsReady()) {
-                if (i->object != nullptr) ended.push_back(i->object);
-                i = m_IntegrationQueue.erase(i);
-            } else {
-                i->dropped = true;
-                ++i;
-            }
-        }
+        EndEntriesLocked([&wanted](const IntegrationEntry& entry) { return wanted.count(entry.instanceID) != 0; },
+                         ended);
     }
     DeleteEndedObjects(ended);
 }

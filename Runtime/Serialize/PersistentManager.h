@@ -278,6 +278,11 @@ private:
     IntegrationEntry* FindEntryLocked(InstanceID id);
     // Some entry is still read or woken; the integration lock is held.
     bool AnyEntryBusyLocked() const;
+    // Ends the entries chosen: the ready ones leave the queue into ended, unless a wake still
+    // runs, which may hold ready objects it resolved; the others are marked dropped and
+    // deleted once no entry is read or woken. The integration lock is held.
+    template <class Chosen>
+    void EndEntriesLocked(Chosen chosen, std::vector<Object*>& ended);
     // Adds to ids the ready queued objects of the same hierarchy as one of them (a game
     // object's components, a transform's father, children and game object), to a fixed
     // point; links run through queued objects and the ids given, never through a live
