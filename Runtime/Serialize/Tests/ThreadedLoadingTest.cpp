@@ -1,3 +1,4 @@
+#include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/Tests/StoredObjects.h"
 #include "Runtime/Serialize/WakeQueue.h"
@@ -880,19 +881,30 @@ TEST_F(ThreadedLoadingTest, DestroyingARuntimeObjectByIDTakesNoLockOfTheManager)
     }
 }
 
-// An object destroyed by id while another thread reads it (LoadObject: it is in the map from
-// its creation; ReloadFromDisk: the live object takes the read state) is destroyed once the
-// read is done, never under it.
+// An object destroyed by id, or unloaded by a script, while another thread reads it
+// (LoadObject: it is in the map from its creation; ReloadFromDisk: the live object takes the
+// read state) is destroyed once the read is done, never under it.
 TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
     BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
     SerializedFileWriter writer(9, false);
     writer.AddObject(1, *blocking, 0, true);
     DeleteObjectNow(blocking);
-    for (const char* way : {"load", "reload"}) {
-        SCOPED_TRACE(way);
-        const std::string path = m_Folder.write(std::string("held-destroyed-") + way, BytesAsString(writer.Write()));
+    struct Case {
+        const char* name;
+        bool reload;
+        bool byScript;
+    };
+    const Case cases[] = {{"load", false, false},
+                          {"reload", true, false},
+                          {"load, unloaded by a script", false, true},
+                          {"reload, unloaded by a script", true, true}};
+    int fileNumber = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string path =
+            m_Folder.write("held-destroyed-" + std::to_string(++fileNumber), BytesAsString(writer.Write()));
         const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
-        const bool reload = std::string(way) == "reload";
+        const bool reload = row.reload;
         Object* live = nullptr;
         if (reload) {
             BlockingAsset::released.store(true);
@@ -922,10 +934,13 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
             }
             BlockingAsset::released.store(true);
         });
-        DestroyObjectFromInstanceID(held);
+        // The script holds the object being read: it is live in the map from its creation.
+        const bool done = row.byScript ? UnloadAssetForScript(Object::LookupObjectById(held))
+                                       : DestroyObjectFromInstanceID(held);
         destroyed.store(true);
         watcher.join();
         reader.join();
+        EXPECT_TRUE(done);
         EXPECT_TRUE(destroyWaited.load());
         EXPECT_EQ(nullptr, Object::LookupObjectById(held));
         EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(held));
