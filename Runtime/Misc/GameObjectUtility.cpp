@@ -196,6 +196,7 @@ HierarchyLeft DeleteHierarchy(GameObject& gameObject) {
     for (size_t i = gone.size(); i-- > 0;) {
         if (gone[i]) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    gameObject.DestroyRefused();
     return transformGone || !transform ? HierarchyLeft::kGameObjectAlone : HierarchyLeft::kTransform;
 }
 
@@ -685,12 +686,16 @@ bool DestroyComponentWithChecks(Component& component, bool skipDependencyCheck, 
 }
 
 // A component whose delete was refused goes back where it was: left live off its game object
-// it would be stored nowhere.
+// it would be stored nowhere. Its game object stays active, so it is woken again as an
+// activation wakes it: left deactivated it would be enabled yet not running.
 void PutComponentBack(Component& component, GameObject& gameObject, const GameObject::ComponentPair& entry,
                       int index) {
     GameObject::Container& list = gameObject.GetComponentContainer();
     list.insert(list.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(list.size())), entry);
     component.SetGameObjectInternal(&gameObject);
+    component.DestroyRefused();
+    if (gameObject.IsActive()) component.WakeAfterLoad(8);
+    gameObject.SetSupportedMessagesDirty();
 }
 
 }  // namespace
