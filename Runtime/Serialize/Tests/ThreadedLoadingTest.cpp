@@ -1085,19 +1085,22 @@ TEST_F(ThreadedLoadingTest, QueuedObjectsEndedWithTheirFileAreDeletedOutsideTheT
 // its object next takes the object map's lock inside it): outside the object map's lock the
 // delete waits for the read lock; inside it, it does not wait. Either way the object is gone,
 // its id no longer the file's, and the file's object marked removed once the lock is free,
-// the file opened again for it when the unused-file unload had closed it with the object
-// still loaded.
+// whether the unused-file unload closed the file with the object still loaded or closes it
+// after the destroy: the file opened again does not read the object again.
 TEST_F(ThreadedLoadingTest, DeletingAStoredObjectInsideTheObjectMapDoesNotWaitForTheReadLock) {
-    const std::string path = m_Folder.write("removals", BytesAsString(WriteAssets(9, false, 4)));
+    const std::string path = m_Folder.write("removals", BytesAsString(WriteAssets(9, false, 7)));
     struct Case {
         bool insideObjectMap;
         bool fileClosedFirst;
+        bool fileClosedAfter;
     };
-    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const Case cases[] = {{false, false, false}, {true, false, false}, {false, true, false},
+                          {true, true, false},   {false, false, true}, {true, false, true}};
     int32_t pathID = 0;
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.insideObjectMap ? "inside the object map" : "outside") +
-                     (row.fileClosedFirst ? ", file closed first" : ""));
+                     (row.fileClosedFirst ? ", file closed first" : "") +
+                     (row.fileClosedAfter ? ", file closed after" : ""));
         const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(path, ++pathID);
         Object* object = m_Manager->LoadObject(id);
         ASSERT_NE(nullptr, object);
@@ -1129,11 +1132,19 @@ TEST_F(ThreadedLoadingTest, DeletingAStoredObjectInsideTheObjectMapDoesNotWaitFo
         EXPECT_EQ(!row.insideObjectMap, waited.load());
         EXPECT_EQ(nullptr, Object::LookupObjectById(id));
         EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(id));
+        if (row.fileClosedAfter) {
+            m_Manager->UnloadUnflaggedFiles();
+            ASSERT_FALSE(m_Manager->IsFileLoaded(path));
+        }
         const InstanceID again = m_Manager->GetInstanceIDFromPathAndPathID(path, pathID);
         EXPECT_NE(id, again);
         EXPECT_FALSE(m_Manager->IsLoadableInstanceID(again));
         EXPECT_EQ(nullptr, m_Manager->LoadObject(again));
     }
+    // The other objects of the file opened again are read as before.
+    Object* kept = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(path, pathID + 1));
+    ASSERT_NE(nullptr, kept);
+    DeleteObjectNow(kept);
 }
 
 // A removal queued inside the object map's lock for a bundle's stream lands on that stream,
