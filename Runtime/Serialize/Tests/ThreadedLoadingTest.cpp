@@ -1147,38 +1147,54 @@ TEST_F(ThreadedLoadingTest, DeletingAStoredObjectInsideTheObjectMapDoesNotWaitFo
     DeleteObjectNow(kept);
 }
 
-// A removal queued inside the object map's lock for a bundle's stream lands on that stream,
-// never on another bundle's stream registered later under the same name.
-TEST_F(ThreadedLoadingTest, AQueuedRemovalStaysWithItsStream) {
+// An object of a bundle's stream destroyed, its removal queued inside the object map's lock
+// while another thread holds the read lock (which unloads the stream and registers another
+// under the name, its nested locking marking the old stream first) or marked at once outside
+// it: the stream registered again under the name is another file, and reads that object.
+TEST_F(ThreadedLoadingTest, AStreamRegisteredAgainKeepsNoRemovalOfTheOldOne) {
     std::vector<uint8_t> bytes = WriteAssets(9, false, 2);
     uint8_t* blocks[] = {bytes.data()};
     const std::string stream = "CAB-removal-reused";
-    ASSERT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
-    Object* object = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(stream, 1));
-    ASSERT_NE(nullptr, object);
-    std::atomic<bool> held{false};
-    std::atomic<bool> deleted{false};
-    std::thread holder([&] {
-        m_Manager->Lock();
-        held.store(true);
-        while (!deleted.load()) std::this_thread::yield();
-        // Still holding the read lock: the old stream goes and another takes its name.
+    auto registerAgain = [&] {
         m_Manager->UnloadStream(stream);
         m_Manager->ForgetInstanceIDsAtPath(stream);
         EXPECT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
-        m_Manager->Unlock();
-    });
-    while (!held.load()) std::this_thread::yield();
-    LockObjectMap();
-    EXPECT_TRUE(DeleteObjectNow(object));
-    UnlockObjectMap();
-    deleted.store(true);
-    holder.join();
-    Object* fresh = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(stream, 1));
-    EXPECT_NE(nullptr, fresh);
-    DeleteObjectNow(fresh);
-    m_Manager->UnloadStream(stream);
-    m_Manager->ForgetInstanceIDsAtPath(stream);
+    };
+    for (const bool insideObjectMap : {true, false}) {
+        SCOPED_TRACE(insideObjectMap ? "queued inside the object map" : "marked at once");
+        ASSERT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
+        const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(stream, 1);
+        Object* object = m_Manager->LoadObject(id);
+        ASSERT_NE(nullptr, object);
+        if (insideObjectMap) {
+            std::atomic<bool> held{false};
+            std::atomic<bool> deleted{false};
+            std::thread holder([&] {
+                m_Manager->Lock();
+                held.store(true);
+                while (!deleted.load()) std::this_thread::yield();
+                registerAgain();
+                m_Manager->Unlock();
+            });
+            while (!held.load()) std::this_thread::yield();
+            LockObjectMap();
+            EXPECT_TRUE(DeleteObjectNow(object));
+            UnlockObjectMap();
+            deleted.store(true);
+            holder.join();
+        } else {
+            EXPECT_TRUE(DeleteObjectNow(object));
+            EXPECT_FALSE(m_Manager->IsLoadableInstanceID(m_Manager->GetInstanceIDFromPathAndPathID(stream, 1)));
+            registerAgain();
+        }
+        const InstanceID fresh = m_Manager->GetInstanceIDFromPathAndPathID(stream, 1);
+        EXPECT_NE(id, fresh);
+        Object* read = m_Manager->LoadObject(fresh);
+        EXPECT_NE(nullptr, read);
+        DeleteObjectNow(read);
+        m_Manager->UnloadStream(stream);
+        m_Manager->ForgetInstanceIDsAtPath(stream);
+    }
 }
 
 // An object's wake that unloads its own file with its objects (a script woken first unloads
