@@ -49,6 +49,7 @@ void CleanupManager::Flush() {
     if (NotificationManager* notifications = GetNotificationManagerPtr()) {
         notifications->RemoveObserver(kDestroyedComponentNotification, this);
     }
+    std::vector<Entry> kept;
     while (!m_Entries.empty()) {
         Entry entry = m_Entries.front();
         m_Entries.erase(m_Entries.begin());
@@ -61,11 +62,14 @@ void CleanupManager::Flush() {
             DestroyObjectWithChecks(component, false);
             continue;
         }
-        // A child kept loaded still names this transform as its father.
+        // A child kept loaded still names this transform as its father: the transform stays
+        // marked, for a later flush to finish.
         if (component->GetClassID() == Transform::GetClassIDStatic() &&
             !DestroyTransformChildren(*static_cast<Transform*>(component))) {
+            kept.push_back(entry);
             continue;
         }
         DeleteObjectNow(component);
     }
+    for (const Entry& entry : kept) MarkForDeletion(entry.component.Resolve(), entry.reason.c_str());
 }

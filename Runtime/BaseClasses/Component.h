@@ -32,6 +32,9 @@ public:
     virtual int GetSupportedMessages() { return 0; }
     virtual void OnSupportedMessagesChanged(int mask) { (void)mask; }
     virtual void BeforeComponentDestroy() {}
+    // A destroy told by BeforeComponentDestroy was refused and the component stays: it may be
+    // destroyed again.
+    virtual void DestroyRefused() {}
     virtual void Deactivate(int mode) { (void)mode; }
 
     GameObject* GetGameObjectPtr() { return m_GameObject.Resolve(); }

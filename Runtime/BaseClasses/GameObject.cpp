@@ -280,6 +280,18 @@ void GameObject::BeforeGameObjectDestroy() {
     }
 }
 
+void GameObject::DestroyRefused() {
+    // Left inactive, as its destroy made it: waking it would enable again what was told it is
+    // destroyed. Inactive is a state of its own a script can change.
+    m_IsDestroying = false;
+    for (int i = 0; i < GetComponentCount(); ++i) {
+        if (Component* component = GetComponentAtIndex(i)) {
+            component->DestroyRefused();
+        }
+    }
+    SetSupportedMessagesDirty();
+}
+
 int GameObject::GetSupportedMessages() {
     if (m_SupportedMessages == kSupportedMessagesDirty) {
         int mask = 0;

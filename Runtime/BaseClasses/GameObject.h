@@ -93,6 +93,9 @@ public:
     void UpdateActiveListNode();
     // Being destroyed, deactivated with mode 3 and every component told.
     void BeforeGameObjectDestroy();
+    // Its delete was refused and it stays with the components it holds, destroyable again; it
+    // stays inactive (see DestroyRefused's source).
+    void DestroyRefused();
 
     bool IsStatic() const { return false; }
     bool IsStaticBatchable() const { return false; }

@@ -148,26 +148,33 @@ enum class HierarchyLeft { kNothing, kTransform, kGameObjectAlone };
 
 HierarchyLeft DeleteHierarchy(GameObject& gameObject);
 
-// Answers whether a child's transform stays; the transform lists only those kept.
-bool DeleteChildHierarchies(Transform& transform) {
-    // Resolved before any deletion: a deleted child's reference must not be resolved again.
-    std::vector<GameObject*> children;
-    for (int i = 0; i < transform.GetChildCount(); ++i) {
-        Transform* child = transform.GetChild(i);
-        children.push_back(child ? child->GetGameObjectPtr() : nullptr);
-    }
-    std::vector<bool> listed(children.size(), true);
+// A refused delete is rare: what stays listed is moved to the front of its list as the walk
+// goes, so the ordinary path, which deletes the whole list with its holder, keeps no record and
+// changes nothing. A deleted entry is never read again: its reference points at freed memory.
+struct ChildrenLeft {
     bool childKept = false;
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (!children[i]) continue;
-        listed[i] = DeleteHierarchy(*children[i]) == HierarchyLeft::kTransform;
-        childKept = childKept || listed[i];
-    }
+    size_t listed = 0;
+};
+
+ChildrenLeft DeleteChildHierarchies(Transform& transform) {
     Transform::TransformComList& list = transform.GetChildrenInternal();
-    for (size_t i = listed.size(); i-- > 0;) {
-        if (!listed[i]) list.erase(list.begin() + i);
+    ChildrenLeft left;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Transform* child = transform.GetChild(static_cast<int>(i));
+        GameObject* childObject = child ? child->GetGameObjectPtr() : nullptr;
+        const bool stays = !childObject || DeleteHierarchy(*childObject) == HierarchyLeft::kTransform;
+        left.childKept = left.childKept || (childObject && stays);
+        if (!stays) continue;
+        if (left.listed != i) list[left.listed] = list[i];
+        ++left.listed;
     }
-    return childKept;
+    return left;
+}
+
+// Only for a transform that stays: the children its walk deleted go from its list.
+void KeepListedChildren(Transform& transform, size_t listed) {
+    Transform::TransformComList& list = transform.GetChildrenInternal();
+    list.erase(list.begin() + listed, list.end());
 }
 
 // A transform stays while a child's does, and its game object while any of its components
@@ -175,27 +182,32 @@ bool DeleteChildHierarchies(Transform& transform) {
 // hierarchy. Nothing kept lists a deleted part.
 HierarchyLeft DeleteHierarchy(GameObject& gameObject) {
     Transform* transform = TransformOf(gameObject);
-    const bool childKept = transform && DeleteChildHierarchies(*transform);
-    std::vector<Component*> components;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i) components.push_back(gameObject.GetComponentAtIndex(i));
-    std::vector<bool> gone(components.size(), false);
-    bool componentKept = childKept;
-    bool transformGone = false;
-    for (const bool transforms : {false, true}) {
-        for (size_t i = 0; i < components.size(); ++i) {
-            if ((components[i] == transform) != transforms || (transforms && componentKept)) continue;
-            gone[i] = DeleteObjectNow(components[i]);
-            componentKept = componentKept || !gone[i];
-            transformGone = transformGone || (transforms && gone[i]);
-        }
+    const ChildrenLeft children = transform ? DeleteChildHierarchies(*transform) : ChildrenLeft();
+    GameObject::Container& list = gameObject.GetComponentContainer();
+    bool componentKept = children.childKept;
+    size_t listed = 0;
+    size_t transformAt = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* component = gameObject.GetComponentAtIndex(static_cast<int>(i));
+        const bool isTransform = transform && component == transform;
+        const bool stays = isTransform || !DeleteObjectNow(component);
+        componentKept = componentKept || (stays && !isTransform);
+        if (!stays) continue;
+        if (isTransform) transformAt = listed;
+        if (listed != i) list[listed] = list[i];
+        ++listed;
     }
-    if (!componentKept && DeleteObjectNow(&gameObject)) {
+    const bool transformGone = transform && !componentKept && DeleteObjectNow(transform);
+    if (!componentKept && (transformGone || !transform) && DeleteObjectNow(&gameObject)) {
         return HierarchyLeft::kNothing;
     }
-    GameObject::Container& list = gameObject.GetComponentContainer();
-    for (size_t i = gone.size(); i-- > 0;) {
-        if (gone[i]) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(listed), list.end());
+    if (transformGone) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(transformAt));
+    } else if (transform) {
+        KeepListedChildren(*transform, children.listed);
     }
+    gameObject.DestroyRefused();
     return transformGone || !transform ? HierarchyLeft::kGameObjectAlone : HierarchyLeft::kTransform;
 }
 
@@ -636,7 +648,10 @@ void DestroyGameObjectHierarchy(GameObject& gameObject) {
 bool DestroyTransformChildren(Transform& transform) {
     ForEachChildGameObject(transform, [&](GameObject& child) { PrepareHierarchyForDestruction(child); });
     transform.RemoveFromParent();
-    return !DeleteChildHierarchies(transform);
+    const ChildrenLeft left = DeleteChildHierarchies(transform);
+    if (!left.childKept) return true;
+    KeepListedChildren(transform, left.listed);
+    return false;
 }
 
 namespace {
@@ -685,12 +700,16 @@ bool DestroyComponentWithChecks(Component& component, bool skipDependencyCheck, 
 }
 
 // A component whose delete was refused goes back where it was: left live off its game object
-// it would be stored nowhere.
+// it would be stored nowhere. Its game object stays active, so it is woken again as an
+// activation wakes it: left deactivated it would be enabled yet not running.
 void PutComponentBack(Component& component, GameObject& gameObject, const GameObject::ComponentPair& entry,
                       int index) {
     GameObject::Container& list = gameObject.GetComponentContainer();
     list.insert(list.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(list.size())), entry);
     component.SetGameObjectInternal(&gameObject);
+    component.DestroyRefused();
+    if (gameObject.IsActive()) component.WakeAfterLoad(8);
+    gameObject.SetSupportedMessagesDirty();
 }
 
 }  // namespace

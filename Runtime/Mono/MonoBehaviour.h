@@ -43,6 +43,7 @@ public:
     void SetName(const char* name) override;
     int GetSupportedMessages() override;
     void BeforeComponentDestroy() override;
+    void DestroyRefused() override { m_IsDestroying = false; }
     void Deactivate(int mode) override;
     void Update() override;
     void FixedUpdate() override;

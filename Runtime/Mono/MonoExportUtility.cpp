@@ -512,10 +512,9 @@ bool UnloadAssetForScript(Object* object) {
                     object->GetClassName() + " objects");
         return false;
     }
-    LockObjectMap();
-    Object::DeleteObjectLocked(object);
-    UnlockObjectMap();
-    return true;
+    // Through the file's detach: a loading thread may still be reading the asset, and it is
+    // freed once that read is done, never under it (or kept, where waiting is not possible).
+    return DestroyObjectFromInstanceID(object->GetInstanceID());
 }
 
 MonoArray* FindAllObjectsOfType(MonoReflectionType* type, FindObjectsMode mode) {

@@ -350,10 +350,16 @@ void PersistentManager::MarkPendingRemovals() {
         // A disk file closed and opened again is the same file; a stream registered again
         // under the name is another bundle's.
         if (GenerationOf(index) != removal.generation && (removal.stream || IsStreamFile(index))) continue;
-        // Opened again if it was closed, as a removal that could wait would have: a later
-        // reference would otherwise read the destroyed object again.
-        if (SerializedFile* file = GetSerializedFileAtIndex(index)) file->MarkObjectRemoved(removal.object.pathID);
+        MarkRemoved(index, removal.object.pathID);
     }
+}
+
+void PersistentManager::MarkRemoved(int fileIndex, int32_t pathID) {
+    if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size())) return;
+    FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
+    std::vector<int32_t>& removed = record.removedPathIDs;
+    if (std::find(removed.begin(), removed.end(), pathID) == removed.end()) removed.push_back(pathID);
+    if (record.file != nullptr) record.file->MarkObjectRemoved(pathID);
 }
 
 bool PersistentManager::IsStreamFile(int fileIndex) const {
@@ -527,6 +533,7 @@ SerializedFile* PersistentManager::GetSerializedFileAtIndex(int fileIndex) {
     }
     m_Files[static_cast<size_t>(fileIndex)].damagedSize = -1;
     m_Files[static_cast<size_t>(fileIndex)].fromStream = false;
+    for (int32_t pathID : m_Files[static_cast<size_t>(fileIndex)].removedPathIDs) file->MarkObjectRemoved(pathID);
     BuildFileIndexTables(fileIndex);
     return file;
 }
@@ -542,6 +549,9 @@ const ResourceDataSet* PersistentManager::GetResourceImages(int fileIndex) {
 
 void PersistentManager::CloseFile(int fileIndex) {
     FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
+    // A bundle's stream is never opened again as itself: another registered under the name is
+    // another file.
+    if (IsStreamFile(fileIndex)) record.removedPathIDs.clear();
     if (record.openReads > 0) {
         // A read paused inside it (its thread lent the read lock) still holds its reader.
         m_RetiredFiles.push_back(RetiredFile{fileIndex, record.file, record.images});
@@ -609,6 +619,7 @@ bool PersistentManager::RegisterStream(int fileIndex, SerializedFile* file, cons
     record.file = file;
     file->SetNameForReads(FileIndexToPathName(fileIndex));
     record.fromStream = true;
+    record.removedPathIDs.clear();
     ++record.generation;
     {
         // Before the tables: the stream may name itself among its externals.
@@ -1163,9 +1174,7 @@ void PersistentManager::ForgetStoredID(InstanceID id, bool markRemoved) {
     }
     StoredObjectId identifier;
     if (markRemoved && m_Remapper.InstanceIDToStoredObjectId(id, identifier)) {
-        if (SerializedFile* file = GetSerializedFileAtIndex(identifier.serializedFileIndex)) {
-            file->MarkObjectRemoved(identifier.pathID);
-        }
+        MarkRemoved(identifier.serializedFileIndex, identifier.pathID);
     }
     m_Remapper.RemoveCompleteID(id);
     if (live != nullptr) {

@@ -197,6 +197,10 @@ private:
         // Reads inside this file's reader on any thread, some paused while their thread lent
         // the read lock: a file closed meanwhile is freed only once none is left.
         int openReads = 0;
+        // Objects destroyed from the file: its reader forgets them at a close, and a file
+        // opened again under the name must not read them again. Another file registered
+        // under the name starts with none.
+        std::vector<int32_t> removedPathIDs;
     };
     // A closed file that a paused read was still inside.
     struct RetiredFile {
@@ -229,6 +233,9 @@ private:
     // An open file of a bundle (in memory, cached or a stream inside a stored bundle), which
     // the bundle's own unloading closes.
     bool IsStreamFile(int fileIndex) const;
+    // Marks the object removed in the file, open or not; the tables lock held, and the read
+    // lock when the file is open.
+    void MarkRemoved(int fileIndex, int32_t pathID);
     // Drops the id from the remapper (and marks its object removed in its file) unless its
     // live object is no longer the file's; the tables lock is held, and the read lock to mark.
     void ForgetStoredID(InstanceID id, bool markRemoved);

@@ -48,3 +48,48 @@ TEST(CleanupManager, FlushDestroysMarkedComponentsAndTheChildrenOfAMarkedTransfo
     DestroyObjectWithChecks(owner);
     DeleteObjectNow(notifications);
 }
+
+namespace {
+
+// Stored objects another thread is reading: their delete is refused.
+class ReadElsewhereSource : public FakePersistentSource {
+public:
+    std::vector<InstanceID> beingRead;
+    bool DetachToDelete(InstanceID id) override {
+        if (std::find(beingRead.begin(), beingRead.end(), id) != beingRead.end()) return false;
+        return FakePersistentSource::DetachToDelete(id);
+    }
+};
+
+}  // namespace
+
+// A marked transform kept for a child another thread reads stays marked, and lists that child:
+// the next flush finishes it.
+TEST(CleanupManager, ATransformKeptForAChildIsFlushedLater) {
+    StartSceneModel();
+    NotificationManager* notifications = CreateObjectAtRuntime<NotificationManager>(4);
+    SetManagerInContext(kNotificationManager, notifications);
+    ReadElsewhereSource source;
+    Transform* loose = LooseTransform();
+    GameObject* child = MakeGameObject("Held");
+    Transform& held = TransformOf(*child);
+    held.SetParent(loose);
+    held.SetIsPersistent(true);
+    source.beingRead = {held.GetInstanceID()};
+    const InstanceID looseID = loose->GetInstanceID(), childID = child->GetInstanceID();
+
+    GetCleanupManager().MarkForDeletion(loose, "GameObject pointer is invalid");
+    GetCleanupManager().Flush();
+    ASSERT_EQ(loose, Object::LookupObjectById(looseID));
+    ASSERT_EQ(1u, GetCleanupManager().GetEntries().size());
+    EXPECT_EQ(looseID, GetCleanupManager().GetEntries()[0].component.GetInstanceID());
+    ASSERT_EQ(1, loose->GetChildCount());
+    EXPECT_EQ(&held, loose->GetChild(0));
+
+    source.beingRead.clear();
+    GetCleanupManager().Flush();
+    EXPECT_TRUE(GetCleanupManager().GetEntries().empty());
+    EXPECT_EQ(nullptr, Object::LookupObjectById(looseID));
+    EXPECT_EQ(nullptr, Object::LookupObjectById(childID));
+    DeleteObjectNow(notifications);
+}

@@ -34,9 +34,16 @@ public:
         }
     }
     void BeforeComponentDestroy() override { CallLog().push_back(label + " destroy"); }
+    void WakeAfterLoad(int mode) override {
+        Component::WakeAfterLoad(mode);
+        ++woken;
+    }
+    int GetSupportedMessages() override { return messages; }
     ~DestroyWatcher() override { CallLog().push_back(label + " deleted"); }
 
     std::string label;
+    int messages = 0;
+    int woken = 0;
     std::function<void()> onDeactivate;
 };
 
@@ -272,18 +279,24 @@ TEST_F(GameObjectUtilityTest, APartLeftLoadedKeepsWhatHoldsIt) {
     ASSERT_EQ(1, TransformOf(*parent).GetChildCount());
     EXPECT_EQ(&TransformOf(*child), TransformOf(*parent).GetChild(0));
 
-    // A component taken off its game object goes back where it stood.
+    // A component taken off its game object goes back where it stood, awake, its messages
+    // counted again.
     GameObject* owner = CreateGameObject("Owner", "Transform", nullptr);
     DestroyWatcher* first = Watch(*owner, "first");
+    first->messages = Component::kHasOnWillRenderObject;
     Stored(first);
     Watch(*owner, "second");
+    ASSERT_EQ(Component::kHasOnWillRenderObject, owner->GetSupportedMessages());
     source.beingRead.push_back(first->GetInstanceID());
+    const int wokenBefore = first->woken;
     LockObjectMap();
     DestroyObjectWithChecks(first);
     UnlockObjectMap();
     EXPECT_EQ(owner, first->GetGameObjectPtr());
     ASSERT_EQ(3, owner->GetComponentCount());
     EXPECT_EQ(first, owner->GetComponentAtIndex(1));
+    EXPECT_EQ(wokenBefore + 1, first->woken);
+    EXPECT_EQ(Component::kHasOnWillRenderObject, owner->GetSupportedMessages());
 
     // A game object left loaded lists none of its deleted components.
     GameObject* alone = CreateGameObject("Alone", "Transform", nullptr);
@@ -295,8 +308,15 @@ TEST_F(GameObjectUtilityTest, APartLeftLoadedKeepsWhatHoldsIt) {
     ASSERT_EQ(alone, Object::LookupObjectById(alone->GetInstanceID()));
     EXPECT_EQ(0, alone->GetComponentCount());
 
+    // What was kept is destroyed again the way a script destroys it, refused by nothing.
     source.beingRead.clear();
-    for (GameObject* kept : {parent, owner, alone}) DestroyGameObjectHierarchy(*kept);
+    for (Object* kept : std::vector<Object*>{first, parent, owner, alone}) {
+        const InstanceID id = kept->GetInstanceID();
+        ReportRecorder reports;
+        DestroyObjectWithChecks(kept);
+        EXPECT_TRUE(reports.messages().empty()) << reports.messages()[0];
+        EXPECT_EQ(nullptr, Object::LookupObjectById(id));
+    }
     EXPECT_EQ(nullptr, Object::LookupObjectById(parentID));
 }
 

@@ -144,6 +144,44 @@ TEST_F(MonoBehaviourTest, DestructionCallsOnDisableThenOnDestroyOnlyAfterAwake) 
     EXPECT_EQ("", TakeRecorded());
 }
 
+// Stored objects another thread is reading: their delete is refused.
+class ReadElsewhereSource : public FakePersistentSource {
+public:
+    std::vector<InstanceID> beingRead;
+    bool DetachToDelete(InstanceID id) override {
+        if (std::find(beingRead.begin(), beingRead.end(), id) != beingRead.end()) return false;
+        return FakePersistentSource::DetachToDelete(id);
+    }
+};
+
+// A script whose delete was refused stays, destroyable again: put back on its game object it
+// is enabled again; kept with its destroyed game object it stays disabled with it.
+TEST_F(MonoBehaviourTest, AScriptKeptAfterARefusedDeleteIsDestroyedAgain) {
+    ReadElsewhereSource source;
+    for (const bool wholeGameObject : {false, true}) {
+        SCOPED_TRACE(wholeGameObject ? "game object" : "script");
+        GameObject* gameObject = Make("held");
+        MonoBehaviour* behaviour = AddScript(*gameObject, "LifeCycle");
+        Object* destroyed = wholeGameObject ? static_cast<Object*>(gameObject) : behaviour;
+        behaviour->SetIsPersistent(true);
+        source.beingRead = {behaviour->GetInstanceID()};
+        TakeRecorded();
+        ReportRecorder reports;
+        DestroyObjectWithChecks(destroyed);
+        EXPECT_EQ(wholeGameObject ? "OnDisable;OnDestroy;" : "OnDisable;OnDestroy;OnEnable;", TakeRecorded());
+        ASSERT_EQ(behaviour, gameObject->FindComponentOfExactClass(behaviour->GetClassID()));
+        EXPECT_FALSE(behaviour->IsBeingDestroyed());
+
+        source.beingRead.clear();
+        const InstanceID id = behaviour->GetInstanceID();
+        DestroyObjectWithChecks(destroyed);
+        EXPECT_EQ(wholeGameObject ? "OnDestroy;" : "OnDisable;OnDestroy;", TakeRecorded());
+        EXPECT_TRUE(reports.messages().empty()) << reports.messages()[0];
+        EXPECT_EQ(nullptr, Object::LookupObjectById(id));
+        if (!wholeGameObject) DestroyObjectWithChecks(gameObject);
+    }
+}
+
 TEST_F(MonoBehaviourTest, ScriptsThatCannotRunHaveNoInstanceAndNoManager) {
     GameObject* gameObject = Make("a");
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(

@@ -1,3 +1,4 @@
+#include "Runtime/Mono/MonoExportUtility.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/Tests/StoredObjects.h"
 #include "Runtime/Serialize/WakeQueue.h"
@@ -880,19 +881,30 @@ TEST_F(ThreadedLoadingTest, DestroyingARuntimeObjectByIDTakesNoLockOfTheManager)
     }
 }
 
-// An object destroyed by id while another thread reads it (LoadObject: it is in the map from
-// its creation; ReloadFromDisk: the live object takes the read state) is destroyed once the
-// read is done, never under it.
+// An object destroyed by id, or unloaded by a script, while another thread reads it
+// (LoadObject: it is in the map from its creation; ReloadFromDisk: the live object takes the
+// read state) is destroyed once the read is done, never under it.
 TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
     BlockingAsset* blocking = CreateObjectAtRuntime<BlockingAsset>();
     SerializedFileWriter writer(9, false);
     writer.AddObject(1, *blocking, 0, true);
     DeleteObjectNow(blocking);
-    for (const char* way : {"load", "reload"}) {
-        SCOPED_TRACE(way);
-        const std::string path = m_Folder.write(std::string("held-destroyed-") + way, BytesAsString(writer.Write()));
+    struct Case {
+        const char* name;
+        bool reload;
+        bool byScript;
+    };
+    const Case cases[] = {{"load", false, false},
+                          {"reload", true, false},
+                          {"load, unloaded by a script", false, true},
+                          {"reload, unloaded by a script", true, true}};
+    int fileNumber = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string path =
+            m_Folder.write("held-destroyed-" + std::to_string(++fileNumber), BytesAsString(writer.Write()));
         const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
-        const bool reload = std::string(way) == "reload";
+        const bool reload = row.reload;
         Object* live = nullptr;
         if (reload) {
             BlockingAsset::released.store(true);
@@ -922,10 +934,13 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
             }
             BlockingAsset::released.store(true);
         });
-        DestroyObjectFromInstanceID(held);
+        // The script holds the object being read: it is live in the map from its creation.
+        const bool done = row.byScript ? UnloadAssetForScript(Object::LookupObjectById(held))
+                                       : DestroyObjectFromInstanceID(held);
         destroyed.store(true);
         watcher.join();
         reader.join();
+        EXPECT_TRUE(done);
         EXPECT_TRUE(destroyWaited.load());
         EXPECT_EQ(nullptr, Object::LookupObjectById(held));
         EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(held));
@@ -1070,19 +1085,22 @@ TEST_F(ThreadedLoadingTest, QueuedObjectsEndedWithTheirFileAreDeletedOutsideTheT
 // its object next takes the object map's lock inside it): outside the object map's lock the
 // delete waits for the read lock; inside it, it does not wait. Either way the object is gone,
 // its id no longer the file's, and the file's object marked removed once the lock is free,
-// the file opened again for it when the unused-file unload had closed it with the object
-// still loaded.
+// whether the unused-file unload closed the file with the object still loaded or closes it
+// after the destroy: the file opened again does not read the object again.
 TEST_F(ThreadedLoadingTest, DeletingAStoredObjectInsideTheObjectMapDoesNotWaitForTheReadLock) {
-    const std::string path = m_Folder.write("removals", BytesAsString(WriteAssets(9, false, 4)));
+    const std::string path = m_Folder.write("removals", BytesAsString(WriteAssets(9, false, 7)));
     struct Case {
         bool insideObjectMap;
         bool fileClosedFirst;
+        bool fileClosedAfter;
     };
-    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const Case cases[] = {{false, false, false}, {true, false, false}, {false, true, false},
+                          {true, true, false},   {false, false, true}, {true, false, true}};
     int32_t pathID = 0;
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.insideObjectMap ? "inside the object map" : "outside") +
-                     (row.fileClosedFirst ? ", file closed first" : ""));
+                     (row.fileClosedFirst ? ", file closed first" : "") +
+                     (row.fileClosedAfter ? ", file closed after" : ""));
         const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(path, ++pathID);
         Object* object = m_Manager->LoadObject(id);
         ASSERT_NE(nullptr, object);
@@ -1114,45 +1132,69 @@ TEST_F(ThreadedLoadingTest, DeletingAStoredObjectInsideTheObjectMapDoesNotWaitFo
         EXPECT_EQ(!row.insideObjectMap, waited.load());
         EXPECT_EQ(nullptr, Object::LookupObjectById(id));
         EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(id));
+        if (row.fileClosedAfter) {
+            m_Manager->UnloadUnflaggedFiles();
+            ASSERT_FALSE(m_Manager->IsFileLoaded(path));
+        }
         const InstanceID again = m_Manager->GetInstanceIDFromPathAndPathID(path, pathID);
         EXPECT_NE(id, again);
         EXPECT_FALSE(m_Manager->IsLoadableInstanceID(again));
         EXPECT_EQ(nullptr, m_Manager->LoadObject(again));
     }
+    // The other objects of the file opened again are read as before.
+    Object* kept = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(path, pathID + 1));
+    ASSERT_NE(nullptr, kept);
+    DeleteObjectNow(kept);
 }
 
-// A removal queued inside the object map's lock for a bundle's stream lands on that stream,
-// never on another bundle's stream registered later under the same name.
-TEST_F(ThreadedLoadingTest, AQueuedRemovalStaysWithItsStream) {
+// An object of a bundle's stream destroyed, its removal queued inside the object map's lock
+// while another thread holds the read lock (which unloads the stream and registers another
+// under the name, its nested locking marking the old stream first) or marked at once outside
+// it: the stream registered again under the name is another file, and reads that object.
+TEST_F(ThreadedLoadingTest, AStreamRegisteredAgainKeepsNoRemovalOfTheOldOne) {
     std::vector<uint8_t> bytes = WriteAssets(9, false, 2);
     uint8_t* blocks[] = {bytes.data()};
     const std::string stream = "CAB-removal-reused";
-    ASSERT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
-    Object* object = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(stream, 1));
-    ASSERT_NE(nullptr, object);
-    std::atomic<bool> held{false};
-    std::atomic<bool> deleted{false};
-    std::thread holder([&] {
-        m_Manager->Lock();
-        held.store(true);
-        while (!deleted.load()) std::this_thread::yield();
-        // Still holding the read lock: the old stream goes and another takes its name.
+    auto registerAgain = [&] {
         m_Manager->UnloadStream(stream);
         m_Manager->ForgetInstanceIDsAtPath(stream);
         EXPECT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
-        m_Manager->Unlock();
-    });
-    while (!held.load()) std::this_thread::yield();
-    LockObjectMap();
-    EXPECT_TRUE(DeleteObjectNow(object));
-    UnlockObjectMap();
-    deleted.store(true);
-    holder.join();
-    Object* fresh = m_Manager->LoadObject(m_Manager->GetInstanceIDFromPathAndPathID(stream, 1));
-    EXPECT_NE(nullptr, fresh);
-    DeleteObjectNow(fresh);
-    m_Manager->UnloadStream(stream);
-    m_Manager->ForgetInstanceIDsAtPath(stream);
+    };
+    for (const bool insideObjectMap : {true, false}) {
+        SCOPED_TRACE(insideObjectMap ? "queued inside the object map" : "marked at once");
+        ASSERT_TRUE(m_Manager->LoadStreamFromMemory(stream, blocks, 0, bytes.size()));
+        const InstanceID id = m_Manager->GetInstanceIDFromPathAndPathID(stream, 1);
+        Object* object = m_Manager->LoadObject(id);
+        ASSERT_NE(nullptr, object);
+        if (insideObjectMap) {
+            std::atomic<bool> held{false};
+            std::atomic<bool> deleted{false};
+            std::thread holder([&] {
+                m_Manager->Lock();
+                held.store(true);
+                while (!deleted.load()) std::this_thread::yield();
+                registerAgain();
+                m_Manager->Unlock();
+            });
+            while (!held.load()) std::this_thread::yield();
+            LockObjectMap();
+            EXPECT_TRUE(DeleteObjectNow(object));
+            UnlockObjectMap();
+            deleted.store(true);
+            holder.join();
+        } else {
+            EXPECT_TRUE(DeleteObjectNow(object));
+            EXPECT_FALSE(m_Manager->IsLoadableInstanceID(m_Manager->GetInstanceIDFromPathAndPathID(stream, 1)));
+            registerAgain();
+        }
+        const InstanceID fresh = m_Manager->GetInstanceIDFromPathAndPathID(stream, 1);
+        EXPECT_NE(id, fresh);
+        Object* read = m_Manager->LoadObject(fresh);
+        EXPECT_NE(nullptr, read);
+        DeleteObjectNow(read);
+        m_Manager->UnloadStream(stream);
+        m_Manager->ForgetInstanceIDsAtPath(stream);
+    }
 }
 
 // An object's wake that unloads its own file with its objects (a script woken first unloads
