@@ -453,13 +453,18 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorKeepsTheQueuedChildOfAKeptFather) {
 // queued when the other's bundle is unloaded with its objects. Closing a bundle's file ends
 // only that file's queued objects, so the unload drops the queued one itself: a queued
 // transform whose game object went, or a queued game object whose live transform, a loaded
-// object of the unloaded file, went. Neither comes live without the other.
-TEST_F(QueuedHierarchyDropTest, UnloadingABundleDropsAQueuedObjectOfAnotherFile) {
+// object of the unloaded file, went. Neither comes live without the other. The same holds
+// for the collector, which deletes the game object of a file that nothing loads: the queued
+// transform of the other file goes with it.
+TEST_F(QueuedHierarchyDropTest, DeletingAGameObjectDropsAQueuedObjectOfAnotherFile) {
     struct Case {
         const char* name;
         bool queueGameObject;
+        bool collect;
     };
-    const Case cases[] = {{"a queued transform", false}, {"a queued game object", true}};
+    const Case cases[] = {{"a queued transform", false, false},
+                          {"a queued game object", true, false},
+                          {"a queued transform, collected", false, true}};
     int made = 0;
     for (const Case& c : cases) {
         const std::string suffix = std::to_string(made++);
@@ -505,11 +510,17 @@ TEST_F(QueuedHierarchyDropTest, UnloadingABundleDropsAQueuedObjectOfAnotherFile)
 
         AssetBundle* unloaded = c.queueGameObject ? sharedBundle : ownerBundle;
         AssetBundle* kept = c.queueGameObject ? ownerBundle : sharedBundle;
-        UnloadAssetBundle(*unloaded, true);
+        if (c.collect) {
+            TestSupport::CapturedOutput quiet;
+            GarbageCollectSharedAssets(true);
+        } else {
+            UnloadAssetBundle(*unloaded, true);
+        }
         EXPECT_EQ(nullptr, Object::LookupObjectById(c.queueGameObject ? transformID : gameObjectID)) << c.name;
         m_Manager->IntegrateAllLoadedObjects();
         EXPECT_FALSE(m_Manager->HasPendingIntegration()) << c.name;
         EXPECT_EQ(nullptr, Object::LookupObjectById(queuedID)) << c.name;
+        if (c.collect) UnloadAssetBundle(*unloaded, true);
         UnloadAssetBundle(*kept, true);
         EXPECT_FALSE(m_Manager->IsFileLoaded(owner)) << c.name;
         EXPECT_FALSE(m_Manager->IsFileLoaded(shared)) << c.name;
