@@ -1384,9 +1384,9 @@ void PersistentManager::DeleteEndedObjects(const std::vector<Object*>& objects) 
 
 namespace {
 
-// Game objects and transforms store their links to each other (components, game object,
-// father, children) with this flag; registering one resolves them.
-const int kHierarchyLinkFlag = 0x10000;
+// The class ids of game objects and transforms, whose headers this layer does not include.
+// They store their links to each other (components, game object, father, children) as
+// kHierarchyLink.
 const int kGameObjectClassID = 1;
 const int kTransformClassID = 4;
 
@@ -1395,7 +1395,7 @@ public:
     explicit HierarchyLinkCollector(std::vector<InstanceID>& links) : m_Links(links) {}
 
     InstanceID RemapInstanceID(InstanceID id, int metaFlags) override {
-        if (id != 0 && (metaFlags & kHierarchyLinkFlag) != 0) m_Links.push_back(id);
+        if (id != 0 && (metaFlags & kHierarchyLink) != 0) m_Links.push_back(id);
         return id;
     }
 

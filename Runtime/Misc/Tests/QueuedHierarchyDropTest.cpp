@@ -36,6 +36,11 @@
 // alone; an unload that deletes the live part drops what waits, so that integrating it
 // loads nothing of the deleted hierarchy again from its still open file.
 
+// The queue's walk follows only links stored with this bit.
+static_assert((GameObject::kComponentMetaFlags & kHierarchyLink) != 0, "a component link is a hierarchy link");
+static_assert((Transform::kFatherMetaFlags & Transform::kChildrenMetaFlags & kHierarchyLink) != 0,
+              "a transform's father and children are hierarchy links");
+
 namespace {
 
 // Enough yields for any wait of these fixtures, so that a fixture fault fails instead of
