@@ -259,6 +259,20 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
     size_t loadedAfter = 0;
     {
         CollectorLocks locks;
+        // A file still being loaded may hold what reaches its live objects, or what they
+        // name, not live yet: they wait for a later collection. Asked under the read lock,
+        // so that no batch begins before the deletes.
+        if (PersistentManager* manager = GetPersistentManager()) {
+            std::vector<InstanceID> unreached;
+            for (Object* object : LiveObjects()) {
+                if (!HasMark(*object, kMarkDone)) unreached.push_back(object->GetInstanceID());
+            }
+            std::vector<Object*> loading;
+            for (InstanceID id : manager->IDsOfLoadsInProgress(unreached)) {
+                if (Object* object = Object::LookupObjectById(id)) loading.push_back(object);
+            }
+            collector.MarkFromRoots(loading, false);
+        }
         std::vector<InstanceID> queuedToDrop;
         for (GameObject* gameObject : gameObjects) {
             if (!HasMark(*gameObject, kMarkDone)) {
@@ -299,8 +313,9 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
         // Under the manager's read lock, the object map's let go: each dropped object's delete
         // takes it itself.
         locks.ReleaseObjectMap();
-        // A queued object of a deleted game object's hierarchy would be registered next frame
-        // and load the deleted objects again through their ids.
+        // A queued object of a deleted game object's hierarchy, stored in another file than
+        // the game object's, would be registered next frame and load the deleted objects
+        // again through their ids.
         if (PersistentManager* manager = GetPersistentManager()) manager->DropQueuedObjects(queuedToDrop);
         if (gHooks && gHooks->unloadUnusedFiles) {
             gHooks->unloadUnusedFiles();

@@ -211,6 +211,30 @@ private:
     int m_Depth;
 };
 
+class PersistentManager::BatchFilesScope {
+public:
+    explicit BatchFilesScope(PersistentManager& manager) : m_Manager(manager) {}
+    ~BatchFilesScope() {
+        if (m_Files.empty()) return;
+        Mutex::AutoLock lock(m_Manager.m_IntegrationLock);
+        for (int fileIndex : m_Files) m_Manager.m_BatchFiles.erase(m_Manager.m_BatchFiles.find(fileIndex));
+    }
+    // Before the batch lets the read lock go at its set-up: a collection holding it sees the
+    // batch either running or not begun.
+    void Add(int fileIndex) {
+        if (std::find(m_Files.begin(), m_Files.end(), fileIndex) != m_Files.end()) return;
+        Mutex::AutoLock lock(m_Manager.m_IntegrationLock);
+        m_Manager.m_BatchFiles.insert(fileIndex);
+        m_Files.push_back(fileIndex);
+    }
+    BatchFilesScope(const BatchFilesScope&) = delete;
+    BatchFilesScope& operator=(const BatchFilesScope&) = delete;
+
+private:
+    PersistentManager& m_Manager;
+    std::vector<int> m_Files;
+};
+
 void PersistentManager::LockReads(bool batchReader) {
     const ThreadID self = Thread::GetCurrentThreadID();
     if (Thread::IsCurrentThread(m_ReadOwner.load(std::memory_order_relaxed))) {
@@ -1369,9 +1393,9 @@ void PersistentManager::DeleteEndedObjects(const std::vector<Object*>& objects) 
 
 namespace {
 
-// Game objects and transforms store their links to each other (components, game object,
-// father, children) with this flag; registering one resolves them.
-const int kHierarchyLinkFlag = 0x10000;
+// The class ids of game objects and transforms, whose headers this layer does not include.
+// They store their links to each other (components, game object, father, children) as
+// kHierarchyLink.
 const int kGameObjectClassID = 1;
 const int kTransformClassID = 4;
 
@@ -1380,7 +1404,7 @@ public:
     explicit HierarchyLinkCollector(std::vector<InstanceID>& links) : m_Links(links) {}
 
     InstanceID RemapInstanceID(InstanceID id, int metaFlags) override {
-        if (id != 0 && (metaFlags & kHierarchyLinkFlag) != 0) m_Links.push_back(id);
+        if (id != 0 && (metaFlags & kHierarchyLink) != 0) m_Links.push_back(id);
         return id;
     }
 
@@ -1482,6 +1506,30 @@ void PersistentManager::DropQueuedObjects(const std::vector<InstanceID>& ids) {
                          ended);
     }
     DeleteEndedObjects(ended);
+}
+
+std::vector<InstanceID> PersistentManager::IDsOfLoadsInProgress(const std::vector<InstanceID>& ids) {
+    std::vector<InstanceID> inProgress;
+    if (ids.empty()) {
+        return inProgress;
+    }
+    TablesScope tables(*this);
+    Mutex::AutoLock lock(m_IntegrationLock);
+    std::set<int> files(m_BatchFiles.begin(), m_BatchFiles.end());
+    // A dropped entry is never registered: it reads nothing back.
+    for (const IntegrationEntry& entry : m_IntegrationQueue) {
+        if (!entry.dropped) files.insert(entry.fileIndex);
+    }
+    if (files.empty()) {
+        return inProgress;
+    }
+    for (InstanceID id : ids) {
+        StoredObjectId stored;
+        if (m_Remapper.InstanceIDToStoredObjectId(id, stored) && files.count(stored.serializedFileIndex) != 0) {
+            inProgress.push_back(id);
+        }
+    }
+    return inProgress;
 }
 
 void PersistentManager::DropQueuedAndLiveIDs(InstanceID* ids, int count) {
@@ -1611,12 +1659,14 @@ void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int co
     std::vector<InstanceID> wanted(ids, ids + count);
     std::vector<StoredObjectId> stored(wanted.size());
     std::vector<uint32_t> generations(wanted.size());
+    BatchFilesScope batchFiles(*this);
     {
         ReadScope lock(*this, true);
         DropQueuedAndLiveIDs(wanted.data(), count);
         for (size_t i = 0; i < wanted.size(); ++i) {
             if (wanted[i] != 0 && !m_Remapper.InstanceIDToStoredObjectId(wanted[i], stored[i])) wanted[i] = 0;
             generations[i] = GenerationOf(stored[i].serializedFileIndex);
+            if (wanted[i] != 0) batchFiles.Add(stored[i].serializedFileIndex);
         }
     }
     for (size_t i = 0; i < wanted.size(); ++i) {
@@ -1633,6 +1683,7 @@ void PersistentManager::LoadObjectsOnLoadingThread(const InstanceID* ids, int co
 void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName, const int32_t* pathIDs,
                                                     InstanceID* instanceIDs, int count, bool preallocate,
                                                     ThreadedLoadProgress* progress) {
+    BatchFilesScope batchFiles(*this);
     LockBoth(true);
     const int index = InsertPathName(pathName, true);
     SerializedFile* file = GetSerializedFileAtIndex(index);
@@ -1667,6 +1718,7 @@ void PersistentManager::LoadFileObjectsInBackground(const std::string& pathName,
     DropQueuedAndLiveIDs(ids.data(), count);
     const std::vector<int32_t> wantedPathIDs(pathIDs, pathIDs + count);
     const uint32_t generation = GenerationOf(index);
+    batchFiles.Add(index);
     UnlockBoth();
     for (int i = 0; i < count; ++i) {
         if (ids[i] == 0) {

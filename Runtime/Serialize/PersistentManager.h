@@ -135,6 +135,11 @@ public:
     // rest of their hierarchy: ready ones are deleted now, ones still read or woken once
     // their reader is done. Never under the tables lock alone.
     void DropQueuedObjects(const std::vector<InstanceID>& ids);
+    // Those of ids stored in a file that a load is in progress for: a live entry of the file
+    // queued, or a batch reading it or about to. Part of such a file's hierarchy may not be
+    // live yet, so its live objects are not known to be unreached. Takes the tables lock,
+    // then the integration lock.
+    std::vector<InstanceID> IDsOfLoadsInProgress(const std::vector<InstanceID>& ids);
     void ExtractWakeQueue(WakeQueue& queue);
     void AwakeExtractedQueue(WakeQueue& queue);
     bool IsIntegrationAllowed() const { return m_IntegrationAllowed.load(std::memory_order_acquire); }
@@ -322,6 +327,8 @@ private:
     // kept): their destructors take the object map's lock.
     void DeleteEndedObjects(const std::vector<Object*>& objects);
     bool IsQueuedOrLoading(InstanceID id);
+    // A batch's files, from its set-up until its last object is read and woken.
+    class BatchFilesScope;
     void DropQueuedAndLiveIDs(InstanceID* ids, int count);
     void ClearOnDemandSet();
     bool IsOnDemand(InstanceID id);
@@ -388,6 +395,8 @@ private:
     MemoryPool m_EntryPool;
     std::list<IntegrationEntry, MemoryPoolAllocator<IntegrationEntry> > m_IntegrationQueue;
     std::set<InstanceID> m_OnDemand;
+    // The file of each batch running, once per batch and file; under the integration lock.
+    std::multiset<int> m_BatchFiles;
     // Under its own lock, under which no other lock is taken (a look-up holding the object
     // map's asks for it); the count is read without it.
     mutable std::mutex m_DirectReadsLock;

@@ -12,6 +12,7 @@
 #include "Runtime/Misc/PersistentLevelServices.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions/ReferenceRemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "SerializedTools/AssetBundleWriter.h"
 #include "SerializedTools/SerializedFileWriter.h"
@@ -30,9 +31,15 @@
 #include <utility>
 #include <vector>
 
-// A game object that the collector or an unload deletes while part of its hierarchy still
-// waits, read and woken, in the persistent manager's queue: what waits is dropped, so that
-// integrating it loads nothing of the deleted hierarchy again from its still open file.
+// A hierarchy of which part is live while the rest still waits, read and woken, in the
+// persistent manager's queue, or is not read yet. The collector leaves a file being loaded
+// alone; an unload that deletes the live part drops what waits, so that integrating it
+// loads nothing of the deleted hierarchy again from its still open file.
+
+// The queue's walk follows only links stored with this bit.
+static_assert((GameObject::kComponentMetaFlags & kHierarchyLink) != 0, "a component link is a hierarchy link");
+static_assert((Transform::kFatherMetaFlags & Transform::kChildrenMetaFlags & kHierarchyLink) != 0,
+              "a transform's father and children are hierarchy links");
 
 namespace {
 
@@ -93,6 +100,12 @@ void RegisterDropGatedWakeAsset() {
     Object::RegisterClass(DropGatedWakeAsset::GetClassIDStatic(), 0, "DropGatedWakeAsset",
                           sizeof(DropGatedWakeAsset), ProduceObject<DropGatedWakeAsset>, false);
 }
+
+// Every reference written back as its id.
+class StoredIDs : public GenerateIDFunctor {
+public:
+    InstanceID RemapInstanceID(InstanceID id, int) override { return id; }
+};
 
 // The hierarchy's objects at their path ids in the bundle's file: the bundle itself is 1.
 // Game object i is at 2 + 2i, its transform after it.
@@ -183,28 +196,12 @@ protected:
         std::vector<int> all;
         for (int pathID = kRoot; pathID < kRoot + 2 * static_cast<int>(gameObjects); ++pathID) all.push_back(pathID);
         for (int pathID : all) ASSERT_NE(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << pathID;
-        std::vector<InstanceID> queuedIDs;
-        for (int pathID : queued) queuedIDs.push_back(IDOf(file, pathID));
-        auto isQueued = [&](Object* object) {
-            return object && std::find(queuedIDs.begin(), queuedIDs.end(), object->GetInstanceID()) != queuedIDs.end();
-        };
-        // Links between live objects are cached pointers: each is made an id again first. A live
-        // object that names a queued one by its father or game object forgets it; the queued one
-        // still names the live one.
-        for (int pathID : all) {
-            Object* object = Object::LookupObjectById(IDOf(file, pathID));
-            if (GameObject* gameObject = dynamic_cast<GameObject*>(object)) {
-                for (GameObject::ComponentPair& entry : gameObject->GetComponentContainer()) {
-                    entry.second.SetInstanceID(entry.second.GetInstanceID());
-                }
-            } else if (Transform* transform = dynamic_cast<Transform*>(object)) {
-                for (CachedObjectRef<Transform>& child : transform->GetChildrenInternal()) {
-                    child.SetInstanceID(child.GetInstanceID());
-                }
-                if (isQueued(transform->GetParent())) transform->SetParentInternal(nullptr);
-                if (isQueued(transform->GetGameObjectPtr())) transform->SetGameObjectInternal(nullptr);
-            }
-        }
+        // Links between live objects are cached pointers: each is made an id again first, as
+        // a reader stores it, so that no live object holds a pointer to a queued one.
+        StoredIDs stored;
+        ReferenceRemapTransfer transfer(0, true);
+        transfer.SetGenerateIDFunctor(&stored);
+        for (int pathID : all) Object::LookupObjectById(IDOf(file, pathID))->VirtualRedirectTransfer(transfer);
         std::vector<int32_t> pathIDs;
         for (int pathID : queued) {
             Object::DeleteObjectLocked(Object::LookupObjectById(IDOf(file, pathID)));
@@ -221,13 +218,13 @@ protected:
 
     // The root-and-child prefab live again and whole: each object's links name live objects
     // that link back.
-    void ExpectWholeRootAndChild(const std::string& file, const char* name) {
-        GameObject* child = dynamic_cast<GameObject*>(Object::LookupObjectById(IDOf(file, kChild)));
+    void ExpectWholeRootAndChild(const std::string& file, const char* name, int childPathID = kChild) {
+        GameObject* child = dynamic_cast<GameObject*>(Object::LookupObjectById(IDOf(file, childPathID)));
         ASSERT_NE(nullptr, child) << name;
         ASSERT_EQ(1, child->GetComponentCount()) << name;
         Transform* childTransform = dynamic_cast<Transform*>(child->GetComponentAtIndex(0));
         ASSERT_NE(nullptr, childTransform) << name;
-        EXPECT_EQ(IDOf(file, kChildTransform), childTransform->GetInstanceID()) << name;
+        EXPECT_EQ(IDOf(file, childPathID + 1), childTransform->GetInstanceID()) << name;
         EXPECT_EQ(child, childTransform->GetGameObjectPtr()) << name;
         Transform* rootTransform = childTransform->GetParent();
         ASSERT_NE(nullptr, rootTransform) << name;
@@ -240,8 +237,37 @@ protected:
         EXPECT_EQ(rootTransform, root->GetComponentAtIndex(0)) << name;
     }
 
-    // The root and S live, S still the root's child; M read back whole, with L, when the
-    // root's children are resolved.
+    // A prefab of one or two game objects live and whole.
+    void ExpectWholePrefab(const std::string& file, size_t gameObjects, const char* name) {
+        if (gameObjects > 1) {
+            ExpectWholeRootAndChild(file, name);
+            return;
+        }
+        GameObject* root = dynamic_cast<GameObject*>(Object::LookupObjectById(IDOf(file, kRoot)));
+        ASSERT_NE(nullptr, root) << name;
+        ASSERT_EQ(1, root->GetComponentCount()) << name;
+        Transform* transform = dynamic_cast<Transform*>(root->GetComponentAtIndex(0));
+        ASSERT_NE(nullptr, transform) << name;
+        EXPECT_EQ(IDOf(file, kRootTransform), transform->GetInstanceID()) << name;
+        EXPECT_EQ(root, transform->GetGameObjectPtr()) << name;
+    }
+
+    // With nothing of the file loading, a collection takes every object at path ids 2 on,
+    // and nothing of them comes back through the queue.
+    void ExpectCollectedWhole(const std::string& file, int count, const char* name) {
+        {
+            TestSupport::CapturedOutput quiet;
+            GarbageCollectSharedAssets(true);
+        }
+        m_Manager->IntegrateAllLoadedObjects();
+        EXPECT_FALSE(m_Manager->HasPendingIntegration()) << name;
+        for (int pathID = kRoot; pathID < kRoot + count; ++pathID) {
+            EXPECT_EQ(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << name << " " << pathID;
+        }
+    }
+
+    // The root and S live, S still the root's child; M whole, with L, among the root's
+    // children.
     void ExpectKeptFatherWithChildren(const std::string& file) {
         const int live[] = {kRoot, kRootTransform, kS, kSTransform};
         for (int pathID : live) {
@@ -253,7 +279,6 @@ protected:
         ASSERT_NE(nullptr, kept);
         EXPECT_EQ(rootTransform, kept->GetParent());
         EXPECT_EQ(Object::LookupObjectById(IDOf(file, kS)), kept->GetGameObjectPtr());
-        // The root still names M as its child: resolving it reads M back whole, with L.
         ASSERT_EQ(2, rootTransform->GetChildCount());
         Transform* m = rootTransform->GetChild(0);
         ASSERT_NE(nullptr, m);
@@ -277,35 +302,33 @@ protected:
 
 }  // namespace
 
-// The collector deletes the live part of an unreached prefab; the queued rest never comes
-// back, whether it is the game object's component, its child, or a father that lists a child
-// the collector deleted. With another file's wake holding the queued child meanwhile, the
-// queued objects are only marked, then deleted unregistered once the wake is done. A queued
-// game object whose live transform the collector only unloads is a load in progress: it is
-// kept, and its hierarchy read back whole from the file when it is registered.
-TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesNothingOfADeletedPrefabToIntegrate) {
+// Part of an unreached prefab live, the rest queued, read and woken: its file has a load
+// in progress, so the collector keeps the live part, whether the queued rest is the game
+// object's component, its child, or a father whose live child the collector would take, and
+// whether another file's wake holds the queued child meanwhile. Integrated, the prefab is
+// whole; the next collection, with nothing left loading, takes all of it.
+TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesAPrefabWithQueuedPartsForALaterCollection) {
     struct Case {
         const char* name;
         std::vector<int> fathers;
         std::vector<int> queued;
         bool wakeHeld;
-        bool readBack;
     };
     const Case cases[] = {
-        {"its transform", kRootOnly, {kRootTransform}, false, false},
-        {"its child", kRootAndChild, {kChild, kChildTransform}, false, false},
-        {"its child's game object", kRootAndChild, {kChild}, false, true},
-        {"its transform and child", kRootAndChild, {kRootTransform, kChild, kChildTransform}, false, false},
-        {"the father of a live child", kRootAndChild, {kRoot, kRootTransform}, false, false},
-        {"its child, held by another file's wake", kRootAndChild, {kChild, kChildTransform}, true, false},
+        {"its transform", kRootOnly, {kRootTransform}, false},
+        {"its child", kRootAndChild, {kChild, kChildTransform}, false},
+        {"its child's game object", kRootAndChild, {kChild}, false},
+        {"its transform and child", kRootAndChild, {kRootTransform, kChild, kChildTransform}, false},
+        {"the father of a live child", kRootAndChild, {kRoot, kRootTransform}, false},
+        {"its child, held by another file's wake", kRootAndChild, {kChild, kChildTransform}, true},
     };
     int made = 0;
     for (const Case& c : cases) {
         const std::string file = "CustomAssetBundle-Collected" + std::to_string(made++);
         AssetBundle* bundle = BundleWithPrefab(file, c.fathers);
         ASSERT_NE(nullptr, bundle) << c.name;
-        LoadWithQueued(file, c.queued, c.fathers.size());
-        if (HasFatalFailure()) return;
+        // Only a failure of this row's loading ends the table.
+        ASSERT_NO_FATAL_FAILURE(LoadWithQueued(file, c.queued, c.fathers.size())) << c.name;
         const int count = 2 * static_cast<int>(c.fathers.size());
 
         std::thread held;
@@ -335,31 +358,82 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorLeavesNothingOfADeletedPrefabToInteg
             GarbageCollectSharedAssets(true);
         }
         for (int pathID = kRoot; pathID < kRoot + count; ++pathID) {
-            EXPECT_EQ(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << c.name << " " << pathID;
+            const bool queued = std::find(c.queued.begin(), c.queued.end(), pathID) != c.queued.end();
+            EXPECT_EQ(!queued, Object::LookupObjectById(IDOf(file, pathID)) != nullptr) << c.name << " " << pathID;
         }
         if (c.wakeHeld) {
             EXPECT_TRUE(m_Manager->HasPendingIntegration()) << c.name;
             DropGatedWakeAsset::open.store(true);
             held.join();
             EXPECT_EQ(Transform::GetClassIDStatic(), DropGatedWakeAsset::heldClassID.load()) << c.name;
+            DropGatedWakeAsset::source = nullptr;
         }
         m_Manager->IntegrateAllLoadedObjects();
         EXPECT_FALSE(m_Manager->HasPendingIntegration()) << c.name;
-        if (c.readBack) {
-            ExpectWholeRootAndChild(file, c.name);
-        } else {
-            for (int pathID = kRoot; pathID < kRoot + count; ++pathID) {
-                EXPECT_EQ(nullptr, Object::LookupObjectById(IDOf(file, pathID))) << c.name << " " << pathID;
-            }
-        }
+        ExpectWholePrefab(file, c.fathers.size(), c.name);
+        ExpectCollectedWhole(file, count, c.name);
         UnloadAssetBundle(*bundle, true);
         EXPECT_FALSE(m_Manager->IsFileLoaded(file)) << c.name;
     }
 }
 
+// A batch reads a prefab's root and its transform, then an object whose wake holds the
+// batch before it reads the child: the root and its transform are integrated and live, the
+// child not read yet, when the collector runs. It keeps them; the child comes live under
+// its father, and the next collection takes the whole prefab.
+TEST_F(QueuedHierarchyDropTest, TheCollectorKeepsWhatABatchStillReadingHasMadeLive) {
+    enum { kGate = 4, kLateChild = 5, kLateChildTransform = 6, kLast = 6 };
+    const std::string file = "CustomAssetBundle-Reading";
+    GameObject* root = CreateFlaggedGameObject("Root", false, 0, "Transform", static_cast<char*>(nullptr));
+    GameObject* child = CreateFlaggedGameObject("Child", false, 0, "Transform", static_cast<char*>(nullptr));
+    Transform* rootTransform = static_cast<Transform*>(root->GetComponentAtIndex(0));
+    Transform* childTransform = static_cast<Transform*>(child->GetComponentAtIndex(0));
+    childTransform->SetParent(rootTransform);
+    DropGatedWakeAsset* gated = CreateObjectAtRuntime<DropGatedWakeAsset>();
+    const std::vector<uint8_t> bytes = WriteAssetBundleFile({}, {root, rootTransform, gated, child, childTransform});
+    DeleteObjectNow(gated);
+    DestroyObjectWithChecks(root);
+    AssetBundle* bundle = Extract(WriteAssetBundleContainer(file, bytes, false));
+    ASSERT_NE(nullptr, bundle);
+
+    DropGatedWakeAsset::source = nullptr;
+    DropGatedWakeAsset::open.store(false);
+    DropGatedWakeAsset::waking.store(false);
+    const int32_t pathIDs[] = {kRoot, kRootTransform, kGate, kLateChild, kLateChildTransform};
+    std::thread loading([&] { m_Manager->LoadFileObjectsInBackground(file, pathIDs, nullptr, 5, false, nullptr); });
+    if (!YieldUntil(DropGatedWakeAsset::waking)) {
+        DropGatedWakeAsset::open.store(true);
+        loading.join();
+        FAIL() << "the gated wake never ran";
+    }
+    // Registering the root's transform resolves its child, which is read from the file
+    // then: the batch skips it later.
+    m_Manager->IntegrateAllLoadedObjects();
+    EXPECT_NE(nullptr, Object::LookupObjectById(IDOf(file, kRoot)));
+    EXPECT_NE(nullptr, Object::LookupObjectById(IDOf(file, kRootTransform)));
+    {
+        TestSupport::CapturedOutput quiet;
+        GarbageCollectSharedAssets(true);
+    }
+    EXPECT_NE(nullptr, Object::LookupObjectById(IDOf(file, kRoot)));
+    EXPECT_NE(nullptr, Object::LookupObjectById(IDOf(file, kRootTransform)));
+    DropGatedWakeAsset::open.store(true);
+    loading.join();
+    {
+        TestSupport::CapturedOutput consistency;
+        m_Manager->IntegrateAllLoadedObjects();
+        EXPECT_EQ(std::string::npos, consistency.text().find("CheckConsistency")) << consistency.text();
+    }
+    EXPECT_FALSE(m_Manager->HasPendingIntegration());
+    ExpectWholeRootAndChild(file, "read by a batch", kLateChild);
+    ExpectCollectedWhole(file, kLast - kRoot + 1, "read by a batch");
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_FALSE(m_Manager->IsFileLoaded(file));
+}
+
 // A prefab whose root the collector keeps (it is not saved), with two queued children:
-// M, whose live child L the collector deletes, and S, of which nothing goes. M goes with L;
-// the kept root's transform links S to nothing, so S comes live, still the root's child.
+// M, whose live child L nothing else reaches, and S. The file is being loaded, so L stays
+// too: M and S come live, still the root's children, M still L's father.
 TEST_F(QueuedHierarchyDropTest, TheCollectorKeepsTheQueuedChildOfAKeptFather) {
     const std::string file = "CustomAssetBundle-Kept";
     AssetBundle* bundle = BundleWithPrefab(file, kTwoChildrenAndGrandchild);
@@ -384,13 +458,18 @@ TEST_F(QueuedHierarchyDropTest, TheCollectorKeepsTheQueuedChildOfAKeptFather) {
 // queued when the other's bundle is unloaded with its objects. Closing a bundle's file ends
 // only that file's queued objects, so the unload drops the queued one itself: a queued
 // transform whose game object went, or a queued game object whose live transform, a loaded
-// object of the unloaded file, went. Neither comes live without the other.
-TEST_F(QueuedHierarchyDropTest, UnloadingABundleDropsAQueuedObjectOfAnotherFile) {
+// object of the unloaded file, went. Neither comes live without the other. The same holds
+// for the collector, which deletes the game object of a file that nothing loads: the queued
+// transform of the other file goes with it.
+TEST_F(QueuedHierarchyDropTest, DeletingAGameObjectDropsAQueuedObjectOfAnotherFile) {
     struct Case {
         const char* name;
         bool queueGameObject;
+        bool collect;
     };
-    const Case cases[] = {{"a queued transform", false}, {"a queued game object", true}};
+    const Case cases[] = {{"a queued transform", false, false},
+                          {"a queued game object", true, false},
+                          {"a queued transform, collected", false, true}};
     int made = 0;
     for (const Case& c : cases) {
         const std::string suffix = std::to_string(made++);
@@ -436,11 +515,17 @@ TEST_F(QueuedHierarchyDropTest, UnloadingABundleDropsAQueuedObjectOfAnotherFile)
 
         AssetBundle* unloaded = c.queueGameObject ? sharedBundle : ownerBundle;
         AssetBundle* kept = c.queueGameObject ? ownerBundle : sharedBundle;
-        UnloadAssetBundle(*unloaded, true);
+        if (c.collect) {
+            TestSupport::CapturedOutput quiet;
+            GarbageCollectSharedAssets(true);
+        } else {
+            UnloadAssetBundle(*unloaded, true);
+        }
         EXPECT_EQ(nullptr, Object::LookupObjectById(c.queueGameObject ? transformID : gameObjectID)) << c.name;
         m_Manager->IntegrateAllLoadedObjects();
         EXPECT_FALSE(m_Manager->HasPendingIntegration()) << c.name;
         EXPECT_EQ(nullptr, Object::LookupObjectById(queuedID)) << c.name;
+        if (c.collect) UnloadAssetBundle(*unloaded, true);
         UnloadAssetBundle(*kept, true);
         EXPECT_FALSE(m_Manager->IsFileLoaded(owner)) << c.name;
         EXPECT_FALSE(m_Manager->IsFileLoaded(shared)) << c.name;

@@ -20,6 +20,9 @@ enum TransferMetaFlags {
     kIndexlessField = 0x1000,
     kAlignAfter = 0x4000,
     kChildAligns = 0x8000,
+    // A link between a game object and its components, or between transforms: registering
+    // an object resolves these.
+    kHierarchyLink = 0x10000,
     kSmallRecordFlag = 0x200000,
 };
 
