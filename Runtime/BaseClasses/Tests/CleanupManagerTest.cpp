@@ -49,20 +49,6 @@ TEST(CleanupManager, FlushDestroysMarkedComponentsAndTheChildrenOfAMarkedTransfo
     DeleteObjectNow(notifications);
 }
 
-namespace {
-
-// Stored objects another thread is reading: their delete is refused.
-class ReadElsewhereSource : public FakePersistentSource {
-public:
-    std::vector<InstanceID> beingRead;
-    bool DetachToDelete(InstanceID id) override {
-        if (std::find(beingRead.begin(), beingRead.end(), id) != beingRead.end()) return false;
-        return FakePersistentSource::DetachToDelete(id);
-    }
-};
-
-}  // namespace
-
 // A marked transform kept for a child another thread reads stays marked, and lists that child:
 // the next flush finishes it.
 TEST(CleanupManager, ATransformKeptForAChildIsFlushedLater) {

@@ -7,6 +7,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -75,5 +76,16 @@ public:
     }
     InstanceID FileIDAndPathIDToInstanceID(int fileID, int64_t pathID) override {
         return fileID == 1 ? static_cast<InstanceID>(pathID * 2) : 0;
+    }
+};
+
+// Stored objects another thread is reading: deleting one from inside the object map's lock is
+// refused and leaves it loaded.
+class ReadElsewhereSource : public FakePersistentSource {
+public:
+    std::vector<InstanceID> beingRead;
+    bool DetachToDelete(InstanceID id) override {
+        if (std::find(beingRead.begin(), beingRead.end(), id) != beingRead.end()) return false;
+        return FakePersistentSource::DetachToDelete(id);
     }
 };

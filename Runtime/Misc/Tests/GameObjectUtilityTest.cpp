@@ -238,17 +238,6 @@ TEST_F(GameObjectUtilityTest, DestroyRefusals) {
     DestroyGameObjectHierarchy(*gameObject);
 }
 
-// Stored objects another thread is reading: deleting one from inside the object map's lock
-// leaves it loaded.
-class ReadElsewhereSource : public FakePersistentSource {
-public:
-    std::vector<InstanceID> beingRead;
-    bool DetachToDelete(InstanceID id) override {
-        if (std::find(beingRead.begin(), beingRead.end(), id) != beingRead.end()) return false;
-        return FakePersistentSource::DetachToDelete(id);
-    }
-};
-
 Object* Stored(Object* object) {
     object->SetIsPersistent(true);
     return object;

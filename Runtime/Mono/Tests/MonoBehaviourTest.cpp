@@ -144,16 +144,6 @@ TEST_F(MonoBehaviourTest, DestructionCallsOnDisableThenOnDestroyOnlyAfterAwake) 
     EXPECT_EQ("", TakeRecorded());
 }
 
-// Stored objects another thread is reading: their delete is refused.
-class ReadElsewhereSource : public FakePersistentSource {
-public:
-    std::vector<InstanceID> beingRead;
-    bool DetachToDelete(InstanceID id) override {
-        if (std::find(beingRead.begin(), beingRead.end(), id) != beingRead.end()) return false;
-        return FakePersistentSource::DetachToDelete(id);
-    }
-};
-
 // A script whose delete was refused stays, destroyable again: put back on its game object it
 // is enabled again; kept with its destroyed game object it stays disabled with it.
 TEST_F(MonoBehaviourTest, AScriptKeptAfterARefusedDeleteIsDestroyedAgain) {
