@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoUtility.h"
 #include "Runtime/Mono/ScriptClassCache.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <algorithm>
@@ -512,9 +513,15 @@ bool UnloadAssetForScript(Object* object) {
                     object->GetClassName() + " objects");
         return false;
     }
-    // Through the file's detach: a loading thread may still be reading the asset, and it is
-    // freed once that read is done, never under it (or kept, where waiting is not possible).
-    return DestroyObjectFromInstanceID(object->GetInstanceID());
+    // A loading thread may still be reading the asset: it is freed once that read is done,
+    // under the persistent manager's read lock (taken before the object map's, never inside
+    // it). Its id stays known, so a reference to it reads it back from its file.
+    const InstanceID id = object->GetInstanceID();
+    PersistentManager* manager = ObjectMapHeldByThisThread() ? nullptr : GetPersistentManager();
+    if (manager != nullptr) manager->Lock();
+    Object::DeleteObjectLocked(Object::LookupObjectByIdLocked(id));
+    if (manager != nullptr) manager->Unlock();
+    return true;
 }
 
 MonoArray* FindAllObjectsOfType(MonoReflectionType* type, FindObjectsMode mode) {

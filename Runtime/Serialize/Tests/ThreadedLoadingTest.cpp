@@ -943,7 +943,14 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectByIDWaitsForItsReadInProgress) {
         EXPECT_TRUE(done);
         EXPECT_TRUE(destroyWaited.load());
         EXPECT_EQ(nullptr, Object::LookupObjectById(held));
-        EXPECT_FALSE(m_Manager->IsInstanceIDPersistent(held));
+        // A destroy forgets the id; an asset unloaded by a script is read back by its references.
+        EXPECT_EQ(row.byScript, m_Manager->IsInstanceIDPersistent(held));
+        if (row.byScript) {
+            BlockingAsset::released.store(true);
+            Object* again = m_Manager->LoadObject(held);
+            EXPECT_NE(nullptr, again);
+            DestroyObjectFromInstanceID(held);
+        }
     }
 }
 
