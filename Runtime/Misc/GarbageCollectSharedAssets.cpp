@@ -202,6 +202,26 @@ void PrintUnloadOverview() {
     ConsolePrintf("Objects with HideFlags.DontSave: %d\n", dontSave);
 }
 
+namespace {
+
+// A file still being loaded may hold what reaches its live objects, or what they name, not
+// live yet: they wait for a later collection.
+void MarkLoadsInProgress(GarbageCollector& collector) {
+    PersistentManager* manager = GetPersistentManager();
+    if (manager == nullptr) return;
+    std::vector<InstanceID> unreached;
+    for (Object* object : LiveObjects()) {
+        if (!HasMark(*object, kMarkDone)) unreached.push_back(object->GetInstanceID());
+    }
+    std::vector<Object*> loading;
+    for (InstanceID id : manager->IDsOfLoadsInProgress(unreached)) {
+        if (Object* object = Object::LookupObjectById(id)) loading.push_back(object);
+    }
+    collector.MarkFromRoots(loading, false);
+}
+
+}  // namespace
+
 void GarbageCollectSharedAssets(bool includeManagedReferences) {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     int debug = DebugUnloadMode();
@@ -229,6 +249,9 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
     }
     GarbageCollector collector;
     collector.MarkFromRoots(roots, true);
+    // Before the script wrappers are weakened: a kept script component of a file being loaded
+    // must keep its managed instance, which holds its fields.
+    MarkLoadsInProgress(collector);
 
     for (Object* object : wrapped) {
         if (!(IsScriptComponent(*object) && HasMark(*object, kMarkDone))) {
@@ -259,20 +282,8 @@ void GarbageCollectSharedAssets(bool includeManagedReferences) {
     size_t loadedAfter = 0;
     {
         CollectorLocks locks;
-        // A file still being loaded may hold what reaches its live objects, or what they
-        // name, not live yet: they wait for a later collection. Asked under the read lock,
-        // so that no batch begins before the deletes.
-        if (PersistentManager* manager = GetPersistentManager()) {
-            std::vector<InstanceID> unreached;
-            for (Object* object : LiveObjects()) {
-                if (!HasMark(*object, kMarkDone)) unreached.push_back(object->GetInstanceID());
-            }
-            std::vector<Object*> loading;
-            for (InstanceID id : manager->IDsOfLoadsInProgress(unreached)) {
-                if (Object* object = Object::LookupObjectById(id)) loading.push_back(object);
-            }
-            collector.MarkFromRoots(loading, false);
-        }
+        // Asked again under the read lock, so that no batch begins before the deletes.
+        MarkLoadsInProgress(collector);
         std::vector<InstanceID> queuedToDrop;
         for (GameObject* gameObject : gameObjects) {
             if (!HasMark(*gameObject, kMarkDone)) {
