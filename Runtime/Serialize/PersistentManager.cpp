@@ -382,7 +382,9 @@ void PersistentManager::MarkRemoved(int fileIndex, int32_t pathID) {
     if (fileIndex < 0 || fileIndex >= static_cast<int>(m_Files.size())) return;
     FileRecord& record = m_Files[static_cast<size_t>(fileIndex)];
     std::vector<int32_t>& removed = record.removedPathIDs;
-    if (std::find(removed.begin(), removed.end(), pathID) == removed.end()) removed.push_back(pathID);
+    // Sorted: every stored object of a file may be destroyed at exit.
+    auto at = std::lower_bound(removed.begin(), removed.end(), pathID);
+    if (at == removed.end() || *at != pathID) removed.insert(at, pathID);
     if (record.file != nullptr) record.file->MarkObjectRemoved(pathID);
 }
 
