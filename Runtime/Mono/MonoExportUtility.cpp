@@ -514,13 +514,11 @@ bool UnloadAssetForScript(Object* object) {
         return false;
     }
     // A loading thread may still be reading the asset: it is freed once that read is done,
-    // under the persistent manager's read lock (taken before the object map's, never inside
-    // it). Its id stays known, so a reference to it reads it back from its file.
-    const InstanceID id = object->GetInstanceID();
-    PersistentManager* manager = ObjectMapHeldByThisThread() ? nullptr : GetPersistentManager();
-    if (manager != nullptr) manager->Lock();
-    Object::DeleteObjectLocked(Object::LookupObjectByIdLocked(id));
-    if (manager != nullptr) manager->Unlock();
+    // never under it. Its id stays known, so a reference to it reads it back from its file.
+    if (PersistentManager* manager = GetPersistentManager()) {
+        return manager->DeleteKeepingID(object->GetInstanceID());
+    }
+    Object::DeleteObjectLocked(object);
     return true;
 }
 

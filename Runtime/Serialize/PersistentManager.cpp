@@ -1133,6 +1133,23 @@ bool PersistentManager::LeftLoadedInsideObjectMap(InstanceID id) {
     return false;
 }
 
+bool PersistentManager::DeleteKeepingID(InstanceID id) {
+    if (ObjectMapHeldByThisThread()) {
+        {
+            TablesScope tables(*this);
+            if (IsObjectBeingRead(id)) return LeftLoadedInsideObjectMap(id);
+        }
+        Object::DeleteObjectLocked(Object::LookupObjectByIdLocked(id));
+        return true;
+    }
+    // The read lock kept until the delete: a reader waiting for another object lets it go.
+    ReadScope lock(*this);
+    while (IsObjectBeingRead(id) && IsBeingReadElsewhere(id)) WaitWithoutLocks(id);
+    TablesReleasedScope unlocked(*this);
+    Object::DeleteObjectLocked(Object::LookupObjectByIdLocked(id));
+    return true;
+}
+
 bool PersistentManager::Detach(InstanceID id, int mode) {
     // The remapper holds no runtime id: a destructor under the object map's lock destroying
     // what it made takes no lock of this manager.

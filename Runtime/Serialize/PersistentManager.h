@@ -119,6 +119,10 @@ public:
     void DetachFromFile(InstanceID id, int mode) override;
     bool DetachToDestroy(InstanceID id) override;
     bool DetachToDelete(InstanceID id) override;
+    // Deletes a loaded object once no other thread reads it, keeping its id, so that a reference
+    // reads it back from its file. Inside the object map's lock an object being read is left
+    // loaded (false), as a destroy there is.
+    bool DeleteKeepingID(InstanceID id);
 
     // Threaded loading.
     Object* ReadObjectOffMainThread(InstanceID id) override;

@@ -963,9 +963,11 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectBeingReadFromInsideTheObjectMapLea
     writer.AddObject(1, *blocking, 0, true);
     DeleteObjectNow(blocking);
     const std::string bytes = BytesAsString(writer.Write());
-    for (const bool byID : {true, false}) {
-        SCOPED_TRACE(byID ? "destroy by id" : "delete now");
-        const std::string path = m_Folder.write(byID ? "held-under-map" : "deleted-under-map", bytes);
+    enum Way { kByID, kDeleteNow, kScriptUnload };
+    const char* const names[] = {"destroy by id", "delete now", "unloaded by a script"};
+    for (const Way way : {kByID, kDeleteNow, kScriptUnload}) {
+        SCOPED_TRACE(names[way]);
+        const std::string path = m_Folder.write("held-under-map-" + std::to_string(way), bytes);
         const InstanceID held = m_Manager->GetInstanceIDFromPathAndPathID(path, 1);
 
         BlockingAsset::released.store(false);
@@ -986,7 +988,12 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectBeingReadFromInsideTheObjectMapLea
         });
         ReportRecorder reports;
         LockObjectMap();
-        const bool done = byID ? DestroyObjectFromInstanceID(held) : DeleteObjectNow(Object::LookupObjectById(held));
+        auto remove = [&](InstanceID id) {
+            if (way == kByID) return DestroyObjectFromInstanceID(id);
+            if (way == kDeleteNow) return DeleteObjectNow(Object::LookupObjectById(id));
+            return UnloadAssetForScript(Object::LookupObjectById(id));
+        };
+        const bool done = remove(held);
         UnlockObjectMap();
         destroyed.store(true);
         watcher.join();
@@ -1001,7 +1008,7 @@ TEST_F(ThreadedLoadingTest, DestroyingAnObjectBeingReadFromInsideTheObjectMapLea
         EXPECT_EQ(BlockingAsset::GetClassIDStatic(), kept->GetClassID());
         EXPECT_TRUE(m_Manager->IsInstanceIDPersistent(held));
         // Gone once nothing reads it.
-        EXPECT_TRUE(byID ? DestroyObjectFromInstanceID(held) : DeleteObjectNow(kept));
+        EXPECT_TRUE(remove(held));
         EXPECT_EQ(nullptr, Object::LookupObjectById(held));
     }
 }
